@@ -1,0 +1,34 @@
+// Numbers to result texts.
+#pragma once
+
+#include <string>
+
+namespace conolux {
+
+// A display pattern: all integer digits (at least one), then the separator and
+// between minDecimals and maxDecimals decimals, trailing zeros dropped down to
+// minDecimals. Never grouped in thousands.
+struct DisplayPattern {
+  int minDecimals;
+  int maxDecimals;
+};
+
+inline constexpr DisplayPattern kPatternThreeDecimals{3, 3};  // "###0.000"
+inline constexpr DisplayPattern kPatternSide{2, 4};           // "###0.00##"
+
+// The result text of `value`: rounded half away from zero at the pattern's
+// last decimal (on 18 significant digits), no sign on a value that shows as
+// zero; from 10^18 up, 15 significant digits with an exponent.
+//   FormatResultNumber(0.0625, kPatternThreeDecimals, '.') -> "0.063"
+//   FormatResultNumber(0.0625, kPatternSide, '.')          -> "0.0625"
+//   FormatResultNumber(3.0699803829193115, kPatternSide, '.') -> "3.07"
+//   FormatResultNumber(-0.0004, kPatternThreeDecimals, '.') -> "0.000"
+//   FormatResultNumber(-0.0005000000237487257, kPatternThreeDecimals, ',') -> "-0,001"
+//   FormatResultNumber(1e20f, kPatternThreeDecimals, '.')  -> "1.00000002004088E20"
+//   FormatResultNumber(-INFINITY, ...) -> "-INF"   FormatResultNumber(NAN, ...) -> "NAN"
+std::string FormatResultNumber(long double value, DisplayPattern pattern, char separator);
+
+// Same, with the process's decimal separator.
+std::string FormatResultNumber(long double value, DisplayPattern pattern);
+
+}  // namespace conolux

@@ -12,6 +12,8 @@ packages=(
   qt6-base-dev libgl-dev fonts-liberation
   # driving the real window in tests: a virtual display, key presses, screenshots
   xvfb xauth x11-utils xdotool imagemagick
+  # checking the reference documents: text and fonts of the PDF files
+  poppler-utils
 )
 
 missing=()

@@ -20,4 +20,9 @@ long double ParseEntryNumber(std::string_view text, char separator);
 // Same, with the process's decimal separator.
 long double ParseEntryNumber(std::string_view text);
 
+namespace detail {
+// ParseEntryNumber for callers already inside a DefaultFloatEnvironment.
+long double ParseEntryNumberInDefaultEnvironment(std::string_view text, char separator);
+}  // namespace detail
+
 }  // namespace conolux

@@ -31,4 +31,10 @@ std::string FormatResultNumber(long double value, DisplayPattern pattern, char s
 // Same, with the process's decimal separator.
 std::string FormatResultNumber(long double value, DisplayPattern pattern);
 
+namespace detail {
+// FormatResultNumber for callers already inside a DefaultFloatEnvironment.
+std::string FormatResultNumberInDefaultEnvironment(long double value, DisplayPattern pattern,
+                                                   char separator);
+}  // namespace detail
+
 }  // namespace conolux

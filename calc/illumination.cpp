@@ -1,0 +1,124 @@
+#include "illumination.h"
+
+#include <cmath>
+#include <limits>
+
+#include "entry_number.h"
+#include "exception.h"
+#include "extended.h"
+#include "result_number.h"
+
+namespace conolux {
+namespace {
+
+// The constants, each in the width it enters the arithmetic with.
+constexpr long double kOneOver180 = 1.0L / 180.0L;  // nearest extended value
+constexpr double kPi = 3.141592653589793;           // nearest double
+constexpr double kTwoPi = 6.283185307179586;        // nearest double
+constexpr float kHalf = 0.5f;
+constexpr float kOne = 1.0f;
+constexpr float kTwo = 2.0f;
+
+// tan and cos give up on arguments this large (all precision lost) and
+// answer NaN without complaint.
+constexpr double kTotalLossOfPrecision = 9007199254740992.0;  // 2^53
+
+const char* const kOverflowMessage = "Floating point overflow";
+const char* const kZeroDivideMessage = "Floating point division by zero";
+const char* const kInvalidOpMessage = "Invalid floating point operation";
+const char* const kPowOverflowReport = "pow: OVERFLOW error";
+
+// Stores an extended value into a single: rounds to nearest, and a finite
+// value whose rounding exceeds the largest single is an overflow. Infinities
+// and NaNs are stored as they are.
+float Store(long double value) {
+  const float stored = static_cast<float>(value);
+  if (std::isinf(stored) && std::isfinite(value)) throw EOverflow(kOverflowMessage);
+  return stored;
+}
+
+// dividend / divisor, with the faults a trapping unit would raise.
+long double Divide(long double dividend, long double divisor) {
+  if (divisor == 0.0L && !std::isnan(dividend)) {
+    if (dividend == 0.0L) throw EInvalidOp(kInvalidOpMessage);
+    throw EZeroDivide(kZeroDivideMessage);
+  }
+  return dividend / divisor;
+}
+
+long double Tan(double x) {
+  if (std::fabs(x) >= kTotalLossOfPrecision) return std::numeric_limits<long double>::quiet_NaN();
+  return std::tan(static_cast<long double>(x));
+}
+
+long double Cos(double x) {
+  if (std::fabs(x) >= kTotalLossOfPrecision) return std::numeric_limits<long double>::quiet_NaN();
+  return std::cos(static_cast<long double>(x));
+}
+
+class Pow {
+ public:
+  explicit Pow(const MathErrorReporter& report) : report_(report) {}
+
+  // x², exact in extended for every single x.
+  long double Square(double x) const {
+    if (std::isnan(x)) return Overflow();
+    if (x == 0.0) return 0.0L;
+    const long double wide = x;
+    return wide * wide;
+  }
+
+  // e^(0.5 · ln x), for x >= 0.
+  long double SquareRoot(double x) const {
+    if (std::isinf(x) || std::isnan(x)) return Overflow();
+    if (x == 0.0) return 0.0L;
+    return std::exp(0.5L * std::log(static_cast<long double>(x)));
+  }
+
+ private:
+  long double Overflow() const {
+    if (report_) report_(kPowOverflowReport);
+    return std::numeric_limits<long double>::infinity();
+  }
+
+  const MathErrorReporter& report_;
+};
+
+}  // namespace
+
+void Calculate(const EntryTexts& entries, char separator, const ResultSink& sink,
+               const MathErrorReporter& reportMathError) {
+  DefaultFloatEnvironment environment;
+  const Pow pow(reportMathError);
+  auto emit = [&](ResultField field, long double value, DisplayPattern pattern) {
+    sink(field, detail::FormatResultNumberInDefaultEnvironment(value, pattern, separator));
+  };
+
+  // Each entry is stored before the next one is read, so an overflowing flux
+  // is reported even when the angle text is not a number.
+  const float flux = Store(detail::ParseEntryNumberInDefaultEnvironment(entries.flux, separator));
+  const float angle = Store(detail::ParseEntryNumberInDefaultEnvironment(entries.angle, separator));
+  const float distance =
+      Store(detail::ParseEntryNumberInDefaultEnvironment(entries.distance, separator));
+
+  const float theta = Store(kOneOver180 * angle * static_cast<long double>(kPi));
+  const auto halfAngle = static_cast<double>(theta * static_cast<long double>(kHalf));
+  const long double tangent = Tan(halfAngle);
+  const float radius = Store(tangent * distance);
+  const float area = Store(pow.Square(radius) * static_cast<long double>(kPi));
+  emit(ResultField::Diameter, radius * static_cast<long double>(kTwo), kPatternThreeDecimals);
+
+  const float side = Store(pow.SquareRoot(area));
+  emit(ResultField::Area, area, kPatternThreeDecimals);
+
+  const long double solidAngle =
+      (static_cast<long double>(kOne) - Cos(halfAngle)) * static_cast<long double>(kTwoPi);
+  const float intensity = Store(Divide(flux, solidAngle));
+  emit(ResultField::Side, side, kPatternSide);
+  emit(ResultField::Intensity, intensity, kPatternThreeDecimals);
+
+  const float illuminance = Store(Divide(intensity, pow.Square(distance)));
+  emit(ResultField::Illuminance, illuminance, kPatternThreeDecimals);
+}
+
+}  // namespace conolux

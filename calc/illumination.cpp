@@ -87,8 +87,10 @@ class Pow {
 }  // namespace
 
 void Calculate(const EntryTexts& entries, char separator, const ResultSink& sink,
-               const MathErrorReporter& reportMathError) {
+               const MathErrorReporter& reportMathError, StoredQuantities* stored) {
   DefaultFloatEnvironment environment;
+  StoredQuantities unused;
+  StoredQuantities& q = stored != nullptr ? *stored : unused;
   const Pow pow(reportMathError);
   auto emit = [&](ResultField field, long double value, DisplayPattern pattern) {
     sink(field, detail::FormatResultNumberInDefaultEnvironment(value, pattern, separator));
@@ -96,29 +98,27 @@ void Calculate(const EntryTexts& entries, char separator, const ResultSink& sink
 
   // Each entry is stored before the next one is read, so an overflowing flux
   // is reported even when the angle text is not a number.
-  const float flux = Store(detail::ParseEntryNumberInDefaultEnvironment(entries.flux, separator));
-  const float angle = Store(detail::ParseEntryNumberInDefaultEnvironment(entries.angle, separator));
-  const float distance =
-      Store(detail::ParseEntryNumberInDefaultEnvironment(entries.distance, separator));
+  q.flux = Store(detail::ParseEntryNumberInDefaultEnvironment(entries.flux, separator));
+  q.angle = Store(detail::ParseEntryNumberInDefaultEnvironment(entries.angle, separator));
+  q.distance = Store(detail::ParseEntryNumberInDefaultEnvironment(entries.distance, separator));
 
-  const float theta = Store(kOneOver180 * angle * static_cast<long double>(kPi));
-  const auto halfAngle = static_cast<double>(theta * static_cast<long double>(kHalf));
-  const long double tangent = Tan(halfAngle);
-  const float radius = Store(tangent * distance);
-  const float area = Store(pow.Square(radius) * static_cast<long double>(kPi));
-  emit(ResultField::Diameter, radius * static_cast<long double>(kTwo), kPatternThreeDecimals);
+  q.theta = Store(kOneOver180 * q.angle * static_cast<long double>(kPi));
+  const auto halfAngle = static_cast<double>(q.theta * static_cast<long double>(kHalf));
+  q.radius = Store(Tan(halfAngle) * q.distance);
+  q.area = Store(pow.Square(q.radius) * static_cast<long double>(kPi));
+  emit(ResultField::Diameter, q.radius * static_cast<long double>(kTwo), kPatternThreeDecimals);
 
-  const float side = Store(pow.SquareRoot(area));
-  emit(ResultField::Area, area, kPatternThreeDecimals);
+  q.side = Store(pow.SquareRoot(q.area));
+  emit(ResultField::Area, q.area, kPatternThreeDecimals);
 
   const long double solidAngle =
       (static_cast<long double>(kOne) - Cos(halfAngle)) * static_cast<long double>(kTwoPi);
-  const float intensity = Store(Divide(flux, solidAngle));
-  emit(ResultField::Side, side, kPatternSide);
-  emit(ResultField::Intensity, intensity, kPatternThreeDecimals);
+  q.intensity = Store(Divide(q.flux, solidAngle));
+  emit(ResultField::Side, q.side, kPatternSide);
+  emit(ResultField::Intensity, q.intensity, kPatternThreeDecimals);
 
-  const float illuminance = Store(Divide(intensity, pow.Square(distance)));
-  emit(ResultField::Illuminance, illuminance, kPatternThreeDecimals);
+  q.illuminance = Store(Divide(q.intensity, pow.Square(q.distance)));
+  emit(ResultField::Illuminance, q.illuminance, kPatternThreeDecimals);
 }
 
 }  // namespace conolux

@@ -26,6 +26,14 @@ using ResultSink = std::function<void(ResultField, const std::string&)>;
 // calculation goes on once it returns.
 using MathErrorReporter = std::function<void(const std::string&)>;
 
+// The quantities as stored, each a single-precision float; for inspection.
+struct StoredQuantities {
+  float flux, angle, distance;  // the entries
+  float theta;                  // beam angle in radians
+  float radius;                 // signed radius of the lit circle
+  float area, side, intensity, illuminance;
+};
+
 // Computes the five results with every quantity stored as a single-precision
 // float and the arithmetic between stores in 80-bit extended precision.
 // Throws at the failing step, after the results before it were handed over:
@@ -37,7 +45,8 @@ using MathErrorReporter = std::function<void(const std::string&)>;
 // so nothing the caller's libraries set can change a digit.
 //   Calculate({"50", "38", "4"}, '.', ...) hands over
 //   "2.755", "5.960", "2.4412", "146.063", "9.129"
+// `stored`, when given, receives each quantity as it is stored.
 void Calculate(const EntryTexts& entries, char separator, const ResultSink& sink,
-               const MathErrorReporter& reportMathError);
+               const MathErrorReporter& reportMathError, StoredQuantities* stored = nullptr);
 
 }  // namespace conolux

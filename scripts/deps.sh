@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   # toolchain
   g++ cmake make pkgconf
+  # locale sources, so the tests can build a comma-decimal locale of their own
+  locales
   # calculator tests and benchmarks
   libgtest-dev libbenchmark-dev
   # the window

@@ -206,9 +206,9 @@ TEST(ProgramIcon, EveryDesktopSizeIsASquarePngOfThatSize)
         const QString path = assetsDir + QStringLiteral("/icon/conolux-%1.png").arg(size);
         SCOPED_TRACE(path.toStdString());
         QImageReader reader(path);
+        EXPECT_EQ(reader.format(), QByteArray("png"));
         const QImage icon = reader.read();
         ASSERT_FALSE(icon.isNull()) << reader.errorString().toStdString();
-        EXPECT_EQ(reader.format(), QByteArray("png"));
         EXPECT_EQ(icon.size(), QSize(size, size));
         // Drawn on a transparent ground: opaque in the middle, clear in a corner.
         ASSERT_TRUE(icon.hasAlphaChannel());

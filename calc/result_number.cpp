@@ -41,9 +41,9 @@ Digits EighteenDigits(long double magnitude) {
     ++e;
     scaled = ScaleByPowerOfTen(magnitude, kSignificantDigits - e);
   }
-  long double rounded = std::nearbyint(scaled);
+  long double rounded = std::rint(scaled);
   if (rounded >= kHigh) {
-    rounded = std::nearbyint(rounded / 10.0L);
+    rounded = std::rint(rounded / 10.0L);
     ++e;
   }
   auto integer = static_cast<std::uint64_t>(rounded);

@@ -1,0 +1,71 @@
+// The number texts and one whole calculation, beside the C library's own
+// conversions on the same values.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "calc/entry_number.h"
+#include "calc/illumination.h"
+#include "calc/result_number.h"
+
+namespace {
+
+const std::array<const char*, 6> kEntries = {"50", "38", "2.75", "1500", "0.0001", "1e19"};
+const std::array<long double, 6> kValues = {2.4412190914154053L, 146.06349182128906L,
+                                            5826.54296875L, -183018656.0L, 0.0625L,
+                                            1000000053026226176.0L};
+
+void BM_ParseEntryNumber(benchmark::State& state) {
+  for (auto _ : state) {
+    for (const char* text : kEntries) benchmark::DoNotOptimize(conolux::ParseEntryNumber(text, '.'));
+  }
+  state.SetItemsProcessed(state.iterations() * kEntries.size());
+}
+BENCHMARK(BM_ParseEntryNumber);
+
+void BM_strtold(benchmark::State& state) {
+  for (auto _ : state) {
+    for (const char* text : kEntries) benchmark::DoNotOptimize(std::strtold(text, nullptr));
+  }
+  state.SetItemsProcessed(state.iterations() * kEntries.size());
+}
+BENCHMARK(BM_strtold);
+
+void BM_FormatResultNumber(benchmark::State& state) {
+  for (auto _ : state) {
+    for (long double v : kValues) {
+      benchmark::DoNotOptimize(conolux::FormatResultNumber(v, conolux::kPatternThreeDecimals, '.'));
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kValues.size());
+}
+BENCHMARK(BM_FormatResultNumber);
+
+void BM_snprintf_Le(benchmark::State& state) {
+  char buffer[64];
+  for (auto _ : state) {
+    for (long double v : kValues) {
+      benchmark::DoNotOptimize(std::snprintf(buffer, sizeof buffer, "%.17Le", v));
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kValues.size());
+}
+BENCHMARK(BM_snprintf_Le);
+
+void BM_Calculate(benchmark::State& state) {
+  std::string last;
+  const conolux::ResultSink sink = [&](conolux::ResultField, const std::string& text) {
+    last = text;
+  };
+  for (auto _ : state) {
+    conolux::Calculate({"50", "38", "4"}, '.', sink, nullptr);
+    benchmark::DoNotOptimize(last);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_Calculate);
+
+}  // namespace

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -28,7 +30,6 @@ const QImage& lampPicture()
 // Inclusive pixel rectangle, in the picture's own pixels.
 struct Box {
     int left, top, right, bottom;
-    bool operator==(const Box&) const = default;
 };
 
 std::ostream& operator<<(std::ostream& out, const Box& b)

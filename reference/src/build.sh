@@ -16,3 +16,17 @@ out=$(dirname "$src")
 for notes in luxnecesa.txt equival.txt; do
   iconv -f UTF-8 -t WINDOWS-1252 "$src/$notes" | sed 's/$/\r/' > "$out/$notes"
 done
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+python3 "$src/figuras.py" "$work/figuras"
+for note in "$src"/documentos/*.txt; do
+  name=$(basename "$note" .txt)
+  python3 "$src/apunte.py" "$note" "$work/figuras" "$src/ejemplos.tsv" "$work/$name.fodt"
+done
+# PDF/A-2b: every font embedded, so the documents look the same everywhere.
+soffice --headless -env:UserInstallation="file://$work/perfil" \
+  --convert-to 'pdf:writer_pdf_Export:{"SelectPdfVersion":{"type":"long","value":"2"}}' \
+  --outdir "$work/pdf" "$work"/*.fodt > /dev/null
+cp "$work"/pdf/*.pdf "$out/"

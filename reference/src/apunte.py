@@ -1,0 +1,344 @@
+#!/usr/bin/env python3
+"""Turns one reference note written in a small plain-text markup into a flat
+OpenDocument text (.fodt) that LibreOffice prints to PDF.
+
+    python3 apunte.py NOTE.txt FIGURES_DIR EXAMPLES.tsv OUT.fodt
+
+Markup, one construct per block (blocks are separated by blank lines):
+
+    % Title                      first line of the file
+    %% Subtitle                  second line
+    # Section / ## Subsection
+    plain lines                  a paragraph; lines are joined
+    - item / 1. item             bullet or numbered list (indent 2 to continue)
+    | a | b |  + |---|--:|       table; the second row gives the alignment;
+                                 {anchos 5,2,2} on the line before sets the
+                                 relative column widths, {anchos 5,2 en 10}
+                                 also the table's width in cm (else 17)
+    ![Caption](name){ancho 14}   figure FIGURES_DIR/name.svg, 14 cm wide
+    > text                       shaded note
+    $$ E = I / d² $$             centred formula line
+    {{ejemplos DOC}}             the calculator examples of EXAMPLES.tsv whose
+                                 first column is DOC, as a table
+    {{salto}}                    page break
+
+Inline: **bold**, *italic*, `keys to type`, ^superscript^, ~subscript~.
+"""
+import base64
+import re
+import sys
+from xml.sax.saxutils import escape
+
+TEXT_WIDTH_CM = 17.0
+
+HEAD = """<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
+ xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+ xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"
+ xmlns:draw="urn:oasis:names:tc:opendocument:xmlns:drawing:1.0"
+ xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"
+ xmlns:xlink="http://www.w3.org/1999/xlink"
+ xmlns:dc="http://purl.org/dc/elements/1.1/"
+ xmlns:meta="urn:oasis:names:tc:opendocument:xmlns:meta:1.0"
+ xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0"
+ office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.text">
+<office:meta><dc:title>{title}</dc:title><dc:subject>{subtitle}</dc:subject><dc:language>es</dc:language></office:meta>
+<office:font-face-decls>
+ <style:font-face style:name="Liberation Sans" svg:font-family="'Liberation Sans'" style:font-family-generic="swiss" style:font-pitch="variable"/>
+ <style:font-face style:name="Liberation Serif" svg:font-family="'Liberation Serif'" style:font-family-generic="roman" style:font-pitch="variable"/>
+ <style:font-face style:name="Liberation Mono" svg:font-family="'Liberation Mono'" style:font-family-generic="modern" style:font-pitch="fixed"/>
+</office:font-face-decls>
+<office:styles>
+ <style:default-style style:family="paragraph">
+  <style:paragraph-properties fo:orphans="2" fo:widows="2"/>
+  <style:text-properties style:font-name="Liberation Sans" fo:font-size="10.5pt" fo:language="es" fo:country="AR" fo:hyphenate="false" fo:color="#1a1a1a"/>
+ </style:default-style>
+ <style:default-style style:family="table-cell"><style:table-cell-properties style:vertical-align="middle"/></style:default-style>
+ <style:style style:name="Standard" style:family="paragraph" style:class="text"/>
+ <style:style style:name="Cuerpo" style:family="paragraph" style:parent-style-name="Standard">
+  <style:paragraph-properties fo:margin-top="0cm" fo:margin-bottom="0.2cm" fo:line-height="128%" fo:text-align="justify"/>
+ </style:style>
+ <style:style style:name="Titulo" style:family="paragraph" style:parent-style-name="Standard">
+  <style:paragraph-properties fo:margin-top="0cm" fo:margin-bottom="0.1cm" fo:keep-with-next="always"/>
+  <style:text-properties fo:font-size="21pt" fo:font-weight="bold" fo:color="#1f4e79"/>
+ </style:style>
+ <style:style style:name="Subtitulo" style:family="paragraph" style:parent-style-name="Standard">
+  <style:paragraph-properties fo:margin-top="0cm" fo:margin-bottom="0.45cm" fo:padding-bottom="0.15cm" fo:border-bottom="1.5pt solid #2e75b6" fo:keep-with-next="always"/>
+  <style:text-properties fo:font-size="11.5pt" fo:font-style="italic" fo:color="#4a4a4a"/>
+ </style:style>
+ <style:style style:name="Seccion" style:family="paragraph" style:parent-style-name="Standard" style:default-outline-level="1">
+  <style:paragraph-properties fo:margin-top="0.35cm" fo:margin-bottom="0.15cm" fo:keep-with-next="always"/>
+  <style:text-properties fo:font-size="14pt" fo:font-weight="bold" fo:color="#1f4e79"/>
+ </style:style>
+ <style:style style:name="Subseccion" style:family="paragraph" style:parent-style-name="Standard" style:default-outline-level="2">
+  <style:paragraph-properties fo:margin-top="0.2cm" fo:margin-bottom="0.1cm" fo:keep-with-next="always"/>
+  <style:text-properties fo:font-size="11.5pt" fo:font-weight="bold" fo:color="#2e75b6"/>
+ </style:style>
+ <style:style style:name="Lista" style:family="paragraph" style:parent-style-name="Cuerpo">
+  <style:paragraph-properties fo:margin-bottom="0.08cm" fo:text-align="start"/>
+ </style:style>
+ <style:style style:name="Nota" style:family="paragraph" style:parent-style-name="Cuerpo">
+  <style:paragraph-properties fo:margin-top="0.1cm" fo:margin-bottom="0.3cm" fo:margin-left="0.2cm" fo:background-color="#eef4fa" fo:border-left="3pt solid #2e75b6" fo:border-right="none" fo:border-top="none" fo:border-bottom="none" fo:padding="0.18cm" fo:padding-left="0.3cm" fo:text-align="start"/>
+  <style:text-properties fo:font-size="10pt"/>
+ </style:style>
+ <style:style style:name="Formula" style:family="paragraph" style:parent-style-name="Standard">
+  <style:paragraph-properties fo:margin-top="0.1cm" fo:margin-bottom="0.2cm" fo:text-align="center" fo:keep-with-next="auto"/>
+  <style:text-properties style:font-name="Liberation Serif" fo:font-size="13pt"/>
+ </style:style>
+ <style:style style:name="Figura" style:family="paragraph" style:parent-style-name="Standard">
+  <style:paragraph-properties fo:margin-top="0.15cm" fo:margin-bottom="0.05cm" fo:text-align="center" fo:keep-with-next="always"/>
+ </style:style>
+ <style:style style:name="PieFigura" style:family="paragraph" style:parent-style-name="Standard">
+  <style:paragraph-properties fo:margin-bottom="0.3cm" fo:text-align="center"/>
+  <style:text-properties fo:font-size="9pt" fo:font-style="italic" fo:color="#4a4a4a"/>
+ </style:style>
+ <style:style style:name="TablaTexto" style:family="paragraph" style:parent-style-name="Standard">
+  <style:paragraph-properties fo:text-align="start"/>
+  <style:text-properties fo:font-size="9.5pt"/>
+ </style:style>
+ <style:style style:name="TablaNum" style:family="paragraph" style:parent-style-name="TablaTexto">
+  <style:paragraph-properties fo:text-align="end"/>
+ </style:style>
+ <style:style style:name="TablaCentro" style:family="paragraph" style:parent-style-name="TablaTexto">
+  <style:paragraph-properties fo:text-align="center"/>
+ </style:style>
+ <style:style style:name="TablaCab" style:family="paragraph" style:parent-style-name="TablaTexto">
+  <style:paragraph-properties fo:text-align="center"/>
+  <style:text-properties fo:font-size="9pt" fo:font-weight="bold" fo:color="#ffffff"/>
+ </style:style>
+ <style:style style:name="PiePagina" style:family="paragraph" style:parent-style-name="Standard">
+  <style:paragraph-properties fo:border-top="0.5pt solid #9fb6cc" fo:padding-top="0.1cm">
+   <style:tab-stops><style:tab-stop style:position="17cm" style:type="right"/></style:tab-stops>
+  </style:paragraph-properties>
+  <style:text-properties fo:font-size="8pt" fo:color="#6a6a6a"/>
+ </style:style>
+ <style:style style:name="Negrita" style:family="text"><style:text-properties fo:font-weight="bold"/></style:style>
+ <style:style style:name="Italica" style:family="text"><style:text-properties fo:font-style="italic"/></style:style>
+ <style:style style:name="Teclas" style:family="text"><style:text-properties style:font-name="Liberation Mono" fo:font-size="95%" fo:background-color="#e8ecef"/></style:style>
+ <style:style style:name="Sup" style:family="text"><style:text-properties style:text-position="super 58%"/></style:style>
+ <style:style style:name="Sub" style:family="text"><style:text-properties style:text-position="sub 58%"/></style:style>
+ <text:list-style style:name="Vinetas">
+  <text:list-level-style-bullet text:level="1" text:bullet-char="•">
+   <style:list-level-properties text:list-level-position-and-space-mode="label-alignment">
+    <style:list-level-label-alignment text:label-followed-by="listtab" text:list-tab-stop-position="0.8cm" fo:text-indent="-0.4cm" fo:margin-left="0.8cm"/>
+   </style:list-level-properties>
+   <style:text-properties fo:color="#2e75b6"/>
+  </text:list-level-style-bullet>
+ </text:list-style>
+ <text:list-style style:name="Numeros">
+  <text:list-level-style-number text:level="1" style:num-suffix="." style:num-format="1">
+   <style:list-level-properties text:list-level-position-and-space-mode="label-alignment">
+    <style:list-level-label-alignment text:label-followed-by="listtab" text:list-tab-stop-position="0.8cm" fo:text-indent="-0.5cm" fo:margin-left="0.8cm"/>
+   </style:list-level-properties>
+  </text:list-level-style-number>
+ </text:list-style>
+</office:styles>
+<office:automatic-styles>
+ <style:page-layout style:name="Pagina">
+  <style:page-layout-properties fo:page-width="21cm" fo:page-height="29.7cm" fo:margin-top="1.6cm" fo:margin-bottom="1.2cm" fo:margin-left="2cm" fo:margin-right="2cm"/>
+  <style:footer-style><style:header-footer-properties fo:min-height="0.5cm" fo:margin-top="0.4cm"/></style:footer-style>
+ </style:page-layout>
+ <style:style style:name="Salto" style:family="paragraph" style:parent-style-name="Standard"><style:paragraph-properties fo:break-before="page"/></style:style>
+ <style:style style:name="Celda" style:family="table-cell"><style:table-cell-properties fo:padding-top="0.07cm" fo:padding-bottom="0.07cm" fo:padding-left="0.12cm" fo:padding-right="0.12cm" fo:border="0.5pt solid #9fb6cc"/></style:style>
+ <style:style style:name="CeldaPar" style:family="table-cell"><style:table-cell-properties fo:padding-top="0.07cm" fo:padding-bottom="0.07cm" fo:padding-left="0.12cm" fo:padding-right="0.12cm" fo:border="0.5pt solid #9fb6cc" fo:background-color="#eef4fa"/></style:style>
+ <style:style style:name="CeldaCab" style:family="table-cell"><style:table-cell-properties fo:padding="0.08cm" fo:border="0.5pt solid #9fb6cc" fo:background-color="#1f4e79"/></style:style>
+ <style:style style:name="CeldaCabEntrada" style:family="table-cell"><style:table-cell-properties fo:padding="0.08cm" fo:border="0.5pt solid #9fb6cc" fo:background-color="#2e7d4f"/></style:style>
+ <style:style style:name="Fila" style:family="table-row"><style:table-row-properties fo:keep-together="always"/></style:style>
+ <style:style style:name="MarcoFigura" style:family="graphic"><style:graphic-properties style:vertical-pos="top" style:vertical-rel="baseline" fo:border="none"/></style:style>
+{automatic}
+</office:automatic-styles>
+<office:master-styles>
+ <style:master-page style:name="Standard" style:page-layout-name="Pagina">
+  <style:footer><text:p text:style-name="PiePagina">Conolux · Apuntes de iluminación · {title}<text:tab/>página <text:page-number text:select-page="current"/> de <text:page-count/></text:p></style:footer>
+ </style:master-page>
+</office:master-styles>
+<office:body><office:text>
+"""
+
+TAIL = "</office:text></office:body></office:document>\n"
+
+INLINE = re.compile(r"\*\*(.+?)\*\*|\*(.+?)\*|`(.+?)`|\^(.+?)\^|~(.+?)~")
+INLINE_STYLES = ["Negrita", "Italica", "Teclas", "Sup", "Sub"]
+
+EXAMPLE_HEADER = ["Caso", "Flujo (lm)", "Ángulo (°)", "Distancia (m)",
+                  "Diámetro (m)", "Área (m²)", "Lado (m)", "Intensidad (cd)",
+                  "Iluminancia (lx)"]
+EXAMPLE_WIDTHS = [2.8, 1.3, 1.35, 1.85, 1.85, 1.5, 1.35, 2.0, 2.2]
+# The columns typed into the calculator are green like its entry boxes.
+EXAMPLE_HEADER_STYLES = ["CeldaCab"] + ["CeldaCabEntrada"] * 3 + ["CeldaCab"] * 5
+
+
+def inline(text):
+    out, pos = [], 0
+    for m in INLINE.finditer(text):
+        out.append(escape(text[pos:m.start()]))
+        group = next(i for i in range(5) if m.group(i + 1) is not None)
+        out.append('<text:span text:style-name="%s">%s</text:span>'
+                   % (INLINE_STYLES[group], inline(m.group(group + 1))))
+        pos = m.end()
+    out.append(escape(text[pos:]))
+    return "".join(out)
+
+
+def para(style, text):
+    return '<text:p text:style-name="%s">%s</text:p>\n' % (style, inline(text))
+
+
+class Document:
+    def __init__(self, figures, examples):
+        self.figures = figures
+        self.examples = examples
+        self.tables = 0
+        self.frames = 0
+        self.auto = []
+        self.body = []
+
+    def table(self, header, rows, aligns, widths, width=TEXT_WIDTH_CM, header_styles=None):
+        self.tables += 1
+        name = "Tabla%d" % self.tables
+        total = sum(widths)
+        self.auto.append(
+            '<style:style style:name="%s" style:family="table"><style:table-properties '
+            'style:width="%.2fcm" table:align="center" fo:margin-top="0.1cm" '
+            'fo:margin-bottom="0.35cm"/></style:style>' % (name, width))
+        cols = []
+        for i, w in enumerate(widths):
+            col = "%s.C%d" % (name, i + 1)
+            self.auto.append(
+                '<style:style style:name="%s" style:family="table-column"><style:table-column-properties '
+                'style:column-width="%.3fcm"/></style:style>' % (col, width * w / total))
+            cols.append('<table:table-column table:style-name="%s"/>' % col)
+        x = ['<table:table table:name="%s" table:style-name="%s">' % (name, name)] + cols
+        x.append('<table:table-header-rows><table:table-row table:style-name="Fila">')
+        for i, h in enumerate(header):
+            x.append('<table:table-cell table:style-name="%s" office:value-type="string">%s</table:table-cell>'
+                     % (header_styles[i] if header_styles else "CeldaCab", para("TablaCab", h)))
+        x.append('</table:table-row></table:table-header-rows>')
+        for n, row in enumerate(rows):
+            cell = "CeldaPar" if n % 2 else "Celda"
+            x.append('<table:table-row table:style-name="Fila">')
+            for i, value in enumerate(row):
+                style = {"l": "TablaTexto", "r": "TablaNum", "c": "TablaCentro"}[aligns[i]]
+                x.append('<table:table-cell table:style-name="%s" office:value-type="string">%s'
+                         '</table:table-cell>' % (cell, para(style, value)))
+            x.append('</table:table-row>')
+        x.append('</table:table>\n')
+        self.body.append("".join(x))
+
+    def figure(self, caption, name, width_cm):
+        with open("%s/%s.svg" % (self.figures, name), "rb") as f:
+            svg = f.read()
+        box = re.search(rb'viewBox="([-\d. ]+)"', svg).group(1).split()
+        height_cm = width_cm * float(box[3]) / float(box[2])
+        self.frames += 1
+        self.body.append(
+            '<text:p text:style-name="Figura"><draw:frame draw:style-name="MarcoFigura" '
+            'draw:name="Figura%d" text:anchor-type="as-char" svg:width="%.3fcm" svg:height="%.3fcm">'
+            '<draw:image draw:mime-type="image/svg+xml"><office:binary-data>%s</office:binary-data>'
+            '</draw:image></draw:frame></text:p>\n'
+            % (self.frames, width_cm, height_cm, base64.b64encode(svg).decode()))
+        self.body.append(para("PieFigura", "Figura %d. %s" % (self.frames, caption)))
+
+    def example_table(self, doc):
+        rows = [r[1:] for r in self.examples if r[0] == doc]
+        if not rows:
+            raise SystemExit("no examples for %s" % doc)
+        self.table(EXAMPLE_HEADER, rows, "lrrrrrrrr", EXAMPLE_WIDTHS, header_styles=EXAMPLE_HEADER_STYLES)
+
+
+def split_row(line):
+    return [c.strip() for c in line.strip().strip("|").split("|")]
+
+
+def convert(source, figures, examples):
+    lines = source.split("\n")
+    title = lines[0].removeprefix("% ").strip()
+    subtitle = lines[1].removeprefix("%% ").strip()
+    doc = Document(figures, examples)
+    doc.body.append(para("Titulo", title))
+    doc.body.append(para("Subtitulo", subtitle))
+    blocks, current = [], []
+    for line in lines[2:]:
+        if line.strip():
+            current.append(line.rstrip())
+        elif current:
+            blocks.append(current)
+            current = []
+    if current:
+        blocks.append(current)
+
+    for block in blocks:
+        first = block[0]
+        widths, width = None, TEXT_WIDTH_CM
+        if first.startswith("{anchos "):
+            spec = first[8:-1].split(" en ")
+            widths = [float(w) for w in spec[0].split(",")]
+            if len(spec) > 1:
+                width = float(spec[1])
+            block = block[1:]
+            first = block[0]
+        if first.startswith("## "):
+            doc.body.append(para("Subseccion", first[3:]))
+            rest = block[1:]
+        elif first.startswith("# "):
+            doc.body.append(para("Seccion", first[2:]))
+            rest = block[1:]
+        else:
+            rest = block
+        if not rest:
+            continue
+        first = rest[0]
+        if first.startswith("|"):
+            header = split_row(rest[0])
+            aligns = "".join("r" if c.endswith(":") and not c.startswith(":") else
+                             "c" if c.startswith(":") and c.endswith(":") else "l"
+                             for c in split_row(rest[1]))
+            rows = [split_row(r) for r in rest[2:]]
+            for r in rows:
+                if len(r) != len(header):
+                    raise SystemExit("table row with %d cells: %s" % (len(r), r))
+            if widths is None:
+                widths = [max(len(r[i]) for r in rows + [header]) + 2 for i in range(len(header))]
+            doc.table(header, rows, aligns, widths, width)
+        elif first.startswith("!["):
+            m = re.fullmatch(r"!\[(.*)\]\((\S+)\)\{ancho ([\d.]+)\}", first)
+            doc.figure(m.group(1), m.group(2), float(m.group(3)))
+        elif first.startswith("{{ejemplos "):
+            doc.example_table(first[11:-2].strip())
+        elif first == "{{salto}}":
+            doc.body.append('<text:p text:style-name="Salto"/>\n')
+        elif first.startswith("$$"):
+            for line in rest:
+                doc.body.append(para("Formula", line.strip().strip("$").strip()))
+        elif first.startswith("> "):
+            doc.body.append(para("Nota", " ".join(l[2:] for l in rest)))
+        elif re.match(r"(- |\d+\. )", first):
+            style = "Vinetas" if first.startswith("- ") else "Numeros"
+            items = []
+            for line in rest:
+                if re.match(r"(- |\d+\. )", line):
+                    items.append(re.sub(r"^(- |\d+\. )", "", line))
+                else:
+                    items[-1] += " " + line.strip()
+            doc.body.append('<text:list text:style-name="%s">%s</text:list>\n' % (style, "".join(
+                "<text:list-item>%s</text:list-item>" % para("Lista", item) for item in items)))
+        else:
+            doc.body.append(para("Cuerpo", " ".join(l.strip() for l in rest)))
+
+    return (HEAD.replace("{title}", escape(title)).replace("{subtitle}", escape(subtitle))
+            .replace("{automatic}", "\n".join(doc.auto)) + "".join(doc.body) + TAIL)
+
+
+def main():
+    note, figures, examples_tsv, out = sys.argv[1:5]
+    with open(examples_tsv, encoding="utf-8") as f:
+        examples = [l.rstrip("\n").split("\t") for l in f if l.strip() and not l.startswith("#")]
+    with open(note, encoding="utf-8") as f:
+        text = convert(f.read(), figures, examples)
+    with open(out, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
+if __name__ == "__main__":
+    main()

@@ -30,3 +30,9 @@ soffice --headless -env:UserInstallation="file://$work/perfil" \
   --convert-to 'pdf:writer_pdf_Export:{"SelectPdfVersion":{"type":"long","value":"2"}}' \
   --outdir "$work/pdf" "$work"/*.fodt > /dev/null
 cp "$work"/pdf/*.pdf "$out/"
+
+# The worksheet goes out in the legacy Excel 97-2003 binary format, which
+# every spreadsheet program opens; the formulas stay live.
+soffice --headless -env:UserInstallation="file://$work/perfil" \
+  --convert-to 'xls:MS Excel 97' --outdir "$work/xls" "$src/Dravelin.fods" > /dev/null
+cp "$work/xls/Dravelin.xls" "$out/"

@@ -12,8 +12,10 @@ packages=(
   libgtest-dev libbenchmark-dev
   # the window
   qt6-base-dev libgl-dev fonts-liberation
+  # the window's fonts: a condensed sans for its labels and boxes, a fixed-pitch one for the notes
+  fonts-dejavu-core fonts-dejavu-extra
   # driving the real window in tests: a virtual display, key presses, screenshots
-  xvfb xauth x11-utils xdotool imagemagick
+  xvfb xauth x11-utils xdotool imagemagick xclip
   # checking the reference documents: text and fonts of the PDF files
   poppler-utils
 )

@@ -1,0 +1,106 @@
+// "Calcular": what Button1Click reads, where it writes each result, and what
+// a failure part-way leaves on screen.
+#include <gtest/gtest.h>
+
+#include "calc/decimal_separator.h"
+#include "calc/exception.h"
+#include "ui/tform1.h"
+
+namespace conolux {
+namespace {
+
+struct Results {
+  QString diameter, area, side, intensity, illuminance;
+  bool operator==(const Results&) const = default;
+};
+
+void PrintTo(const Results& r, std::ostream* os) {
+  *os << '{' << r.diameter.toStdString() << ", " << r.area.toStdString() << ", "
+      << r.side.toStdString() << ", " << r.intensity.toStdString() << ", "
+      << r.illuminance.toStdString() << '}';
+}
+
+const Results kPlaceholders = {"------------", "---------------", "----", "-------------------",
+                               "------------------"};
+
+class CalculationTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetDecimalSeparator('.');
+    form.SetMathErrorReporter([this](const std::string& report) { mathErrors.push_back(report); });
+  }
+  void TearDown() override { SetDecimalSeparator('.'); }
+
+  void Enter(const char* flux, const char* angle, const char* distance) {
+    form.Edit2->setText(QString::fromUtf8(flux));
+    form.Edit1->setText(QString::fromUtf8(angle));
+    form.Edit3->setText(QString::fromUtf8(distance));
+  }
+
+  Results Shown() const {
+    return {form.Edit4->text(), form.Edit6->text(), form.Label12->text(), form.Edit7->text(),
+            form.Edit5->text()};
+  }
+
+  TForm1 form;
+  std::vector<std::string> mathErrors;
+};
+
+TEST_F(CalculationTest, StoredEntriesGiveTheFiveResultsInTheirBoxes) {
+  form.Button1Click();
+  EXPECT_EQ(Shown(), (Results{"2.755", "5.960", "2.4412", "146.063", "9.129"}));
+}
+
+TEST_F(CalculationTest, ReadsFluxAngleAndDistanceFromTheirOwnBoxes) {
+  Enter("800", "24", "2");
+  form.Button1Click();
+  EXPECT_EQ(Shown(), (Results{"0.850", "0.568", "0.7535", "5826.543", "1456.636"}));
+}
+
+TEST_F(CalculationTest, AngleZeroLeavesTheDiameterAndAreaAndStops) {
+  Enter("50", "0", "4");
+  EXPECT_THROW(form.Button1Click(), EZeroDivide);
+  EXPECT_EQ(Shown(), (Results{"0.000", "0.000", kPlaceholders.side, kPlaceholders.intensity,
+                              kPlaceholders.illuminance}));
+}
+
+TEST_F(CalculationTest, DistanceZeroLeavesFourResultsAndStops) {
+  Enter("50", "38", "0");
+  EXPECT_THROW(form.Button1Click(), EZeroDivide);
+  EXPECT_EQ(Shown(), (Results{"0.000", "0.000", "0.00", "146.063", kPlaceholders.illuminance}));
+}
+
+TEST_F(CalculationTest, AFailureKeepsTheResultsOfTheClickBefore) {
+  form.Button1Click();
+  Enter("50", "0", "4");
+  EXPECT_THROW(form.Button1Click(), EZeroDivide);
+  EXPECT_EQ(Shown(), (Results{"0.000", "0.000", "2.4412", "146.063", "9.129"}));
+}
+
+TEST_F(CalculationTest, ABadEntryChangesNothing) {
+  Enter("abc", "38", "4");
+  try {
+    form.Button1Click();
+    ADD_FAILURE() << "no exception";
+  } catch (const EConvertError& e) {
+    EXPECT_EQ(e.Message(), "'abc' is not a valid floating point value");
+  }
+  EXPECT_EQ(Shown(), kPlaceholders);
+}
+
+TEST_F(CalculationTest, UsesTheProcessDecimalSeparatorBothWays) {
+  SetDecimalSeparator(',');
+  Enter("1500", "36,5", "2,75");
+  form.Button1Click();
+  EXPECT_EQ(Shown(), (Results{"1,814", "2,583", "1,6073", "4746,088", "627,582"}));
+}
+
+TEST_F(CalculationTest, MathErrorReportsGoToTheRunTimeBoxAndTheCalculationGoesOn) {
+  Enter("50", "2e18", "4");
+  form.Button1Click();
+  EXPECT_EQ(mathErrors, (std::vector<std::string>{"pow: OVERFLOW error", "pow: OVERFLOW error"}));
+  EXPECT_EQ(Shown(), (Results{"NAN", "INF", "INF", "NAN", "NAN"}));
+}
+
+}  // namespace
+}  // namespace conolux

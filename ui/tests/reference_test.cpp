@@ -1,0 +1,248 @@
+// The reference material: the notes panes filled at creation, the documents
+// of the "Apuntes" menu, and the About box.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <optional>
+
+#include "calc/exception.h"
+#include "ui/notes_file.h"
+#include "ui/tform1.h"
+
+namespace conolux {
+namespace {
+
+// Runs each test in an empty temporary folder made the current directory.
+class InTemporaryDirectory : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(folder.isValid());
+    previous = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+  }
+  void TearDown() override { QDir::setCurrent(previous); }
+
+  static void Write(const char* name, const QByteArray& bytes) {
+    QFile file(QString::fromLatin1(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+  }
+
+  QTemporaryDir folder;
+  QString previous;
+};
+
+// What a notes file is in the folder: its bytes, or something else by that name.
+struct Fixture {
+  enum Kind { Missing, File, Directory, Unreadable, SymlinkLoop } kind = Missing;
+  QByteArray bytes;
+};
+Fixture Bytes(const char* bytes, qsizetype size = -1) {
+  return {Fixture::File, size < 0 ? QByteArray(bytes) : QByteArray(bytes, size)};
+}
+const Fixture kMissing{};
+
+struct LoadCase {
+  const char* what;
+  Fixture luxnecesa, equival;
+  QString memo1, memo2;      // the panes afterwards
+  const char* failure;       // the message FormCreate ends with, or nullptr
+};
+
+const QString kMemo1AsBuilt = QStringLiteral("\n"), kMemo2AsBuilt;
+
+const LoadCase kLoadCases[] = {
+    {"both present", Bytes("luz"), Bytes("vatios"), "luz", "vatios", nullptr},
+    {"first missing: second not tried", kMissing, Bytes("vatios"), kMemo1AsBuilt, kMemo2AsBuilt,
+     "Cannot open file luxnecesa.txt"},
+    {"second missing", Bytes("luz"), kMissing, "luz", kMemo2AsBuilt,
+     "Cannot open file equival.txt"},
+    {"both missing", kMissing, kMissing, kMemo1AsBuilt, kMemo2AsBuilt,
+     "Cannot open file luxnecesa.txt"},
+    {"empty file", Bytes(""), Bytes(""), "", "", nullptr},
+    {"trailing break", Bytes("a\r\n"), Bytes("b\n"), "a\n", "b\n", nullptr},
+    {"CR LF, LF and CR", Bytes("a\r\nb\nc\rd"), Bytes("x"), "a\nb\nc\nd", "x", nullptr},
+    {"LF CR is two breaks", Bytes("a\n\rb"), Bytes("x"), "a\n\nb", "x", nullptr},
+    {"text ends at a zero byte", Bytes("ab\0cd\r\n", 7), Bytes("x"), "ab", "x", nullptr},
+    {"Windows-1252 bytes", Bytes("Se\xF1or \x80 \xBA"), Bytes("x"), "Señor € º", "x", nullptr},
+    {"UTF-8 shown byte by byte", Bytes("\xEF\xBB\xBFni\xC3\xB1o"), Bytes("x"), "ï»¿niÃ±o", "x",
+     nullptr},
+    {"a directory of that name", {Fixture::Directory}, Bytes("x"), kMemo1AsBuilt, kMemo2AsBuilt,
+     "Cannot open file luxnecesa.txt"},
+    {"a link that loops", Bytes("luz"), {Fixture::SymlinkLoop}, "luz", kMemo2AsBuilt,
+     "Cannot open file equival.txt"},
+    {"no permission to read", {Fixture::Unreadable, "luz"}, Bytes("x"), kMemo1AsBuilt,
+     kMemo2AsBuilt, "Cannot open file luxnecesa.txt"},
+};
+
+class NotesTest : public InTemporaryDirectory {
+ protected:
+  static void Make(const char* name, const Fixture& fixture) {
+    switch (fixture.kind) {
+      case Fixture::Missing: break;
+      case Fixture::File: Write(name, fixture.bytes); break;
+      case Fixture::Directory: ASSERT_TRUE(QDir().mkdir(QString::fromLatin1(name))); break;
+      case Fixture::SymlinkLoop: ASSERT_EQ(symlink(name, name), 0); break;
+      case Fixture::Unreadable:
+        Write(name, fixture.bytes);
+        QFile::setPermissions(QString::fromLatin1(name), QFileDevice::WriteOwner);
+        break;
+    }
+  }
+};
+
+TEST_F(NotesTest, FormCreateFillsBothPanesOrStopsAtTheFirstFailure) {
+  for (const LoadCase& c : kLoadCases) {
+    SCOPED_TRACE(c.what);
+    if ((c.luxnecesa.kind == Fixture::Unreadable || c.equival.kind == Fixture::Unreadable) &&
+        geteuid() == 0) {
+      continue;  // root reads any file; the case is covered on ordinary accounts
+    }
+    for (const char* name : {"luxnecesa.txt", "equival.txt"}) {
+      QFile::setPermissions(QString::fromLatin1(name), QFileDevice::WriteOwner | QFileDevice::ReadOwner);
+      QFile::remove(QString::fromLatin1(name));
+      QDir().rmdir(QString::fromLatin1(name));
+    }
+    Make("luxnecesa.txt", c.luxnecesa);
+    Make("equival.txt", c.equival);
+
+    TForm1 form;
+    std::optional<std::string> failure;
+    try {
+      form.FormCreate();
+    } catch (const EFOpenError& e) {
+      failure = e.Message();
+    }
+    EXPECT_EQ(failure, c.failure ? std::optional<std::string>(c.failure) : std::nullopt);
+    EXPECT_EQ(form.Memo1->toPlainText(), c.memo1);
+    EXPECT_EQ(form.Memo2->toPlainText(), c.memo2);
+  }
+}
+
+TEST_F(NotesTest, FilesAreOnlyRead) {
+  Write("luxnecesa.txt", "luz");
+  TForm1 form;
+  EXPECT_THROW(form.FormCreate(), EFOpenError);
+  EXPECT_FALSE(QFile::exists(QStringLiteral("equival.txt")));
+  EXPECT_EQ(QDir().entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+            QStringList({"luxnecesa.txt"}));
+}
+
+TEST_F(NotesTest, PaneShowsTheTextFromItsFirstLine) {
+  QByteArray lines;
+  for (int i = 0; i < 200; ++i) lines += "linea " + QByteArray::number(i) + "\r\n";
+  Write("luxnecesa.txt", lines);
+  Write("equival.txt", "x");
+  TForm1 form;
+  form.Memo1->setPlainText(QStringLiteral("antes"));
+  form.Memo1->moveCursor(QTextCursor::End);
+  form.FormCreate();
+  EXPECT_EQ(form.Memo1->textCursor().position(), 0);
+  EXPECT_TRUE(form.Memo1->toPlainText().startsWith(QStringLiteral("linea 0\nlinea 1\n")));
+}
+
+TEST_F(NotesTest, TextBeyondThePaneCapacityIsRefusedAndThePaneKept) {
+  QPlainTextEdit pane;
+  pane.setPlainText(QStringLiteral("antes"));
+  Write("big.txt", "abcd");
+  try {
+    LoadNotesFile(pane, QStringLiteral("big.txt"), 3);
+    ADD_FAILURE() << "no exception";
+  } catch (const EInvalidOperation& e) {
+    EXPECT_EQ(e.Message(), "Text exceeds memo capacity");
+  }
+  EXPECT_EQ(pane.toPlainText(), QStringLiteral("antes"));
+
+  // Counted as shown: a CR LF is one character, nothing after a zero byte counts.
+  Write("fits.txt", QByteArray("a\r\nb\0zzzz", 9));
+  LoadNotesFile(pane, QStringLiteral("fits.txt"), 3);
+  EXPECT_EQ(pane.toPlainText(), QStringLiteral("a\nb"));
+}
+
+TEST(PaneTest, PanesWrapScrollAndLetTabLeave) {
+  TForm1 form;
+  for (QPlainTextEdit* memo : {form.Memo1, form.Memo2}) {
+    EXPECT_EQ(memo->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    EXPECT_EQ(memo->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(memo->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_TRUE(memo->tabChangesFocus());
+    EXPECT_FALSE(memo->isReadOnly());
+    EXPECT_TRUE(memo->font().fixedPitch() || QFontInfo(memo->font()).fixedPitch());
+  }
+}
+
+class DocumentsTest : public InTemporaryDirectory {};
+
+TEST_F(DocumentsTest, EachApuntesItemOpensItsOwnDocumentByAbsolutePath) {
+  TForm1 form;
+  QList<QUrl> opened;
+  form.SetDocumentOpener([&](const QUrl& url) { opened << url; });
+  const std::pair<QAction*, const char*> items[] = {
+      {form.EspectroElectromagntico1, "espectro.pdf"},
+      {form.DefinicionesyusodeLEDS1, "usodeLED.pdf"},
+      {form.LamparasLEDE271, "BombillasLED27.pdf"},
+      {form.LEDsdealtobrillo1, "LEDSALTABRILLO.pdf"},
+      {form.EscalasKelvindeLuz1, "escalaskelvin.pdf"},
+      {form.CuantosLUXnecesito11, "CuantosLumenesNecesito.pdf"},
+      {form.CuantosLUXnecesito21, "CuantosLuxdebotenerDUREDAVE1.pdf"},
+      {form.PasajedeLumenaLux1, "EquivalenciaLumenLux.pdf"},
+      {form.DravelinesunExcel1, "Dravelin.xls"},
+  };
+  for (const auto& [item, document] : items) {
+    opened.clear();
+    item->trigger();
+    const QString expected = QDir(folder.path()).absoluteFilePath(QString::fromLatin1(document));
+    ASSERT_EQ(opened.size(), 1) << document;
+    EXPECT_EQ(opened[0], QUrl::fromLocalFile(expected));
+    EXPECT_TRUE(QDir::isAbsolutePath(opened[0].toLocalFile()));
+  }
+  // None of them exists, and nothing else happened: no box, no window.
+  for (const QWidget* window : QApplication::topLevelWidgets()) EXPECT_FALSE(window->isVisible());
+}
+
+TEST(AboutBoxTest, ShowsTheNoticeAsInformationWithOneOkForEnterAndEscape) {
+  TForm1 form;
+  for (Qt::Key closingKey : {Qt::Key_Return, Qt::Key_Escape}) {
+    struct Seen {
+      QString caption, text;
+      QMessageBox::Icon icon = QMessageBox::NoIcon;
+      QStringList buttons;
+      bool defaultIsEscape = false;
+      QPoint centre, screenCentre;
+    } seen;
+    bool closedItself = false;
+    QTimer::singleShot(0, [&] {
+      auto* about = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(about, nullptr);
+      seen.caption = about->windowTitle();
+      seen.text = about->text();
+      seen.icon = about->icon();
+      for (QAbstractButton* button : about->buttons()) seen.buttons << button->text();
+      seen.defaultIsEscape = about->defaultButton() == about->escapeButton() &&
+                             about->defaultButton() != nullptr;
+      seen.centre = about->frameGeometry().center();
+      seen.screenCentre = about->screen()->availableGeometry().center();
+      QTest::keyClick(about, closingKey);
+      closedItself = !about->isVisible();
+    });
+    form.Acercade1Click();
+    EXPECT_TRUE(closedItself) << closingKey;
+    EXPECT_EQ(seen.caption, QStringLiteral("Information"));
+    EXPECT_EQ(seen.text, QStringLiteral("Conolux 1.0, cálculo de iluminación. © J. Conolux"));
+    EXPECT_EQ(seen.icon, QMessageBox::Information);
+    EXPECT_EQ(seen.buttons, QStringList({"OK"}));
+    EXPECT_TRUE(seen.defaultIsEscape);
+    EXPECT_LE((seen.centre - seen.screenCentre).manhattanLength(), 2);
+  }
+}
+
+}  // namespace
+}  // namespace conolux

@@ -1,0 +1,112 @@
+#include "ui/tform1.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QLayout>
+#include <QMessageBox>
+
+#include "calc/decimal_separator.h"
+#include "ui/dialog_key_filter.h"
+#include "ui/form_auto_size.h"
+#include "ui/form_create_event.h"
+#include "ui/math_error_box.h"
+#include "ui/menu_access_keys.h"
+#include "ui/notes_file.h"
+
+// The form's picture lives in a resource compiled into this static library;
+// nothing refers to it by symbol, so it is registered by hand.
+static void RegisterFormResources() { Q_INIT_RESOURCE(form); }
+
+namespace conolux {
+namespace {
+
+constexpr const char* kAuthorNotice = "Conolux 1.0, cálculo de iluminación. © J. Conolux";
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent)
+    : QMainWindow(parent),
+      openDocument_([](const QUrl& url) { QDesktopServices::openUrl(url); }),
+      reportMathError_(ShowMathErrorBox) {
+  RegisterFormResources();
+  setupUi(this);
+  // uic keeps only the size of the stored geometry; the window opens with its
+  // outer top-left corner here, not where the window system would put it.
+  move(39, 0);
+
+  GiveAutomaticAccessKeys(MainMenu1->actions());
+  GiveAutomaticAccessKeys(Archivo1->actions());
+  GiveAutomaticAccessKeys(Teora1->actions());
+
+  autoSize_ = new FormAutoSize(*ClientArea);
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+  dialogKeys_ = new DialogKeyFilter(*Button1, this);
+  for (QWidget* control : std::initializer_list<QWidget*>{Edit1, Edit2, Edit3, Edit4, Edit5,
+                                                          Edit6, Edit7, Button1}) {
+    dialogKeys_->Watch(*control);
+  }
+}
+
+void TForm1::SetDocumentOpener(DocumentOpener opener) { openDocument_ = std::move(opener); }
+
+void TForm1::SetMathErrorReporter(MathErrorReporter reporter) {
+  reportMathError_ = std::move(reporter);
+}
+
+bool TForm1::event(QEvent* event) {
+  if (event->type() == kFormCreateEvent) {
+    FormCreate();
+    return true;
+  }
+  return QMainWindow::event(event);
+}
+
+void TForm1::Button1Click() {
+  const std::string flux = Edit2->text().toStdString();
+  const std::string angle = Edit1->text().toStdString();
+  const std::string distance = Edit3->text().toStdString();
+  const auto showResult = [this](ResultField field, const std::string& text) {
+    const QString shown = QString::fromStdString(text);
+    switch (field) {
+      case ResultField::Diameter: Edit4->setText(shown); break;
+      case ResultField::Area: Edit6->setText(shown); break;
+      case ResultField::Side: Label12->setText(shown); break;
+      case ResultField::Intensity: Edit7->setText(shown); break;
+      case ResultField::Illuminance: Edit5->setText(shown); break;
+    }
+  };
+  Calculate({flux, angle, distance}, DecimalSeparator(), showResult, reportMathError_);
+}
+
+void TForm1::Salir1Click() { QCoreApplication::exit(0); }
+
+void TForm1::FormCreate() {
+  LoadNotesFile(*Memo1, QStringLiteral("luxnecesa.txt"));
+  LoadNotesFile(*Memo2, QStringLiteral("equival.txt"));
+}
+
+void TForm1::Acercade1Click() {
+  QMessageBox about(QMessageBox::Information, QStringLiteral("Information"),
+                    QString::fromUtf8(kAuthorNotice), QMessageBox::Ok);
+  about.setDefaultButton(QMessageBox::Ok);
+  about.setEscapeButton(QMessageBox::Ok);
+  about.exec();
+}
+
+void TForm1::OpenDocument(const char* fileName) {
+  openDocument_(QUrl::fromLocalFile(QDir::current().absoluteFilePath(QString::fromUtf8(fileName))));
+}
+
+void TForm1::EspectroElectromagntico1Click() { OpenDocument("espectro.pdf"); }
+void TForm1::DefinicionesyusodeLEDS1Click() { OpenDocument("usodeLED.pdf"); }
+void TForm1::LamparasLEDE271Click() { OpenDocument("BombillasLED27.pdf"); }
+void TForm1::LEDsdealtobrillo1Click() { OpenDocument("LEDSALTABRILLO.pdf"); }
+void TForm1::EscalasKelvindeLuz1Click() { OpenDocument("escalaskelvin.pdf"); }
+void TForm1::CuantosLUXnecesito11Click() { OpenDocument("CuantosLumenesNecesito.pdf"); }
+void TForm1::CuantosLUXnecesito21Click() { OpenDocument("CuantosLuxdebotenerDUREDAVE1.pdf"); }
+void TForm1::PasajedeLumenaLux1Click() { OpenDocument("EquivalenciaLumenLux.pdf"); }
+void TForm1::DravelinesunExcel1Click() { OpenDocument("Dravelin.xls"); }
+
+}  // namespace conolux

@@ -1,0 +1,66 @@
+// The main window: the beam picture with the entry and result boxes, the two
+// reference panes, the square of equal area and the menu. Its controls, their
+// places, texts, fonts, colours, tab order and the binding of each event to its
+// handler are data, in tform1.ui; this class only adds the handlers.
+#pragma once
+
+#include <QMainWindow>
+#include <QUrl>
+#include <functional>
+
+#include "calc/illumination.h"
+#include "ui_tform1.h"
+
+namespace conolux {
+
+class DialogKeyFilter;
+class FormAutoSize;
+
+// The controls are the members uic generates from tform1.ui, named as in the
+// form: Image1, Label1-Label13, Edit1-Edit7, Button1, Memo1, Memo2, Panel1,
+// MainMenu1 and its menus and items.
+class TForm1 : public QMainWindow, public Ui::TForm1 {
+  Q_OBJECT
+
+ public:
+  // Hands a document to the program the desktop associates with its type.
+  using DocumentOpener = std::function<void(const QUrl&)>;
+
+  explicit TForm1(QWidget* parent = nullptr);
+
+  // Replace the desktop and the run time's own message box (tests record
+  // what would have been opened or shown).
+  void SetDocumentOpener(DocumentOpener opener);
+  void SetMathErrorReporter(MathErrorReporter reporter);
+
+  // The handlers. Each is bound to its event in tform1.ui (the form's creation
+  // event for FormCreate); the sender, which Qt offers through sender(), is
+  // of no interest to any of them. None catches anything.
+ public slots:
+  void Button1Click();
+  void Salir1Click();
+  void LamparasLEDE271Click();
+  void FormCreate();
+  void EspectroElectromagntico1Click();
+  void CuantosLUXnecesito11Click();
+  void CuantosLUXnecesito21Click();
+  void EscalasKelvindeLuz1Click();
+  void Acercade1Click();
+  void PasajedeLumenaLux1Click();
+  void DravelinesunExcel1Click();
+  void LEDsdealtobrillo1Click();
+  void DefinicionesyusodeLEDS1Click();
+
+ protected:
+  bool event(QEvent* event) override;
+
+ private:
+  void OpenDocument(const char* fileName);
+
+  FormAutoSize* autoSize_;
+  DialogKeyFilter* dialogKeys_;
+  DocumentOpener openDocument_;
+  MathErrorReporter reportMathError_;
+};
+
+}  // namespace conolux

@@ -1,0 +1,66 @@
+#include "app/application.h"
+
+#include "app/application_title.h"
+#include "app/error_box.h"
+#include "calc/decimal_separator.h"
+#include "calc/exception.h"
+#include "ui/form_create_event.h"
+
+namespace conolux {
+
+Application::Application(int& argc, char** argv)
+    : QApplication(argc, argv),
+      title_(ApplicationTitle(applicationFilePath())),
+      errorBox_(ShowErrorBox) {
+  SetDecimalSeparator(DecimalSeparatorFromLocale());
+}
+
+int Application::Run(const FormFactory& createForm) {
+  try {
+    const std::unique_ptr<QWidget> form = createForm();
+    QEvent created(kFormCreateEvent);
+    sendEvent(form.get(), &created);
+    form->show();
+    exec();
+  } catch (const Exception& failure) {
+    ShowException(failure);
+  } catch (...) {
+    ShowException(Exception(""));
+  }
+  return 0;
+}
+
+bool Application::notify(QObject* receiver, QEvent* event) {
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (...) {
+    HandleException(std::current_exception());
+    return false;
+  }
+}
+
+void Application::HandleException(std::exception_ptr failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const EAbort&) {
+  } catch (const Exception& shown) {
+    ShowException(shown);
+  } catch (const std::exception& other) {
+    // Not one of the program's own failures (std::bad_alloc, say): its text
+    // says more than an empty box would.
+    ShowException(Exception(other.what()));
+  } catch (...) {
+    ShowException(Exception(""));
+  }
+}
+
+void Application::ShowException(const Exception& failure) {
+  errorBox_(title_, QString::fromStdString(ErrorBoxText(failure.Message())));
+}
+
+bool Application::event(QEvent* event) {
+  if (event->type() == QEvent::LocaleChange) SetDecimalSeparator(DecimalSeparatorFromLocale());
+  return QApplication::event(event);
+}
+
+}  // namespace conolux

@@ -1,0 +1,22 @@
+// conolux: the lighting calculator's window.
+#include <QDir>
+#include <QIcon>
+#include <cstdio>
+
+#include "app/application.h"
+#include "app/display.h"
+#include "ui/tform1.h"
+
+int main(int argc, char** argv) {
+  if (const std::string missing = conolux::MissingDisplayMessage(); !missing.empty()) {
+    std::fprintf(stderr, "%s\n", missing.c_str());
+    return 1;
+  }
+  conolux::Application application(argc, argv);
+  QIcon icon;
+  for (const QFileInfo& size : QDir(QStringLiteral(":/icon")).entryInfoList()) {
+    icon.addFile(size.filePath());
+  }
+  application.setWindowIcon(icon);
+  return application.Run([] { return std::make_unique<conolux::TForm1>(); });
+}

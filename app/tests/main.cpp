@@ -1,0 +1,11 @@
+#include <gtest/gtest.h>
+
+#include "app/application.h"
+#include "ui/tests/headless_qt.h"
+
+int main(int argc, char** argv) {
+  const QTemporaryDir runtimeDir = conolux::testing::UseHeadlessQt();
+  conolux::Application application(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

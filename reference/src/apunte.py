@@ -59,6 +59,9 @@ HEAD = """<?xml version="1.0" encoding="UTF-8"?>
  <style:style style:name="Cuerpo" style:family="paragraph" style:parent-style-name="Standard">
   <style:paragraph-properties fo:margin-top="0cm" fo:margin-bottom="0.2cm" fo:line-height="128%" fo:text-align="justify"/>
  </style:style>
+ <style:style style:name="CuerpoSigue" style:family="paragraph" style:parent-style-name="Cuerpo">
+  <style:paragraph-properties fo:keep-with-next="always"/>
+ </style:style>
  <style:style style:name="Titulo" style:family="paragraph" style:parent-style-name="Standard">
   <style:paragraph-properties fo:margin-top="0cm" fo:margin-bottom="0.1cm" fo:keep-with-next="always"/>
   <style:text-properties fo:font-size="21pt" fo:font-weight="bold" fo:color="#1f4e79"/>
@@ -198,10 +201,15 @@ class Document:
         self.tables += 1
         name = "Tabla%d" % self.tables
         total = sum(widths)
+        # Short tables stay on one page, together with the paragraph that
+        # introduces them.
+        unbroken = len(rows) <= 15
+        self.keep_last_paragraph_with_next()
         self.auto.append(
             '<style:style style:name="%s" style:family="table"><style:table-properties '
             'style:width="%.2fcm" table:align="center" fo:margin-top="0.1cm" '
-            'fo:margin-bottom="0.35cm"/></style:style>' % (name, width))
+            'fo:margin-bottom="0.35cm" style:may-break-between-rows="%s"/></style:style>'
+            % (name, width, "false" if unbroken else "true"))
         cols = []
         for i, w in enumerate(widths):
             col = "%s.C%d" % (name, i + 1)
@@ -226,11 +234,16 @@ class Document:
         x.append('</table:table>\n')
         self.body.append("".join(x))
 
+    def keep_last_paragraph_with_next(self):
+        if self.body and self.body[-1].startswith('<text:p text:style-name="Cuerpo">'):
+            self.body[-1] = self.body[-1].replace('"Cuerpo"', '"CuerpoSigue"', 1)
+
     def figure(self, caption, name, width_cm):
         with open("%s/%s.svg" % (self.figures, name), "rb") as f:
             svg = f.read()
         box = re.search(rb'viewBox="([-\d. ]+)"', svg).group(1).split()
         height_cm = width_cm * float(box[3]) / float(box[2])
+        self.keep_last_paragraph_with_next()
         self.frames += 1
         self.body.append(
             '<text:p text:style-name="Figura"><draw:frame draw:style-name="MarcoFigura" '

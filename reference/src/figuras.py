@@ -270,7 +270,7 @@ def kelvin_scale():
     b += '<rect x="%d" y="%d" width="%d" height="%d" fill="none" stroke="#9aa5b1"/>\n' % (left, y0, right - left, y1 - y0)
     for k in range(2000, 10001, 1000):
         x = xpos(k)
-        b += line(x, y1, x, y1 + 7) + text(x, y1 + 22, "%d" % k, 13)
+        b += line(x, y1, x, y1 + 7) + text(x, y1 + 23, "%d" % k, 15)
     marks = [(1900, "vela"), (2700, "incandescente"), (3200, "halógena, teatro"),
              (4000, "LED neutro"), (5600, "sol de mediodía"), (6500, "cielo nublado"),
              (9000, "cielo azul, sombra")]
@@ -278,12 +278,12 @@ def kelvin_scale():
         x = xpos(k)
         up = i % 2 == 0
         b += line(x, y0 - 4, x, y0 - (34 if up else 14), GREY, 1)
-        b += text(x, y0 - (40 if up else 20), name, 13, colour=GREY)
-    for a, z, name in [(2700, 3300, "cálida"), (3300, 5000, "neutra"), (5000, 6500, "fría / luz día")]:
+        b += text(x, y0 - (40 if up else 20), name, 15, colour=GREY)
+    for a, z, name in [(2000, 3300, "cálida"), (3300, 5300, "neutra"), (5300, 10000, "fría / luz día")]:
         xa, xz = xpos(a), xpos(z)
         b += line(xa + 2, y1 + 48, xz - 2, y1 + 48, BLUE, 2)
         b += line(xa + 2, y1 + 42, xa + 2, y1 + 54, BLUE, 2) + line(xz - 2, y1 + 42, xz - 2, y1 + 54, BLUE, 2)
-        b += text((xa + xz) / 2, y1 + 72, name, 14, colour=BLUE, weight="bold")
+        b += text((xa + xz) / 2, y1 + 74, name, 16, colour=BLUE, weight="bold")
     b += text(w / 2, h - 14, "Los colores son aproximados: dependen de la pantalla o de la impresora.",
               12, colour=GREY, extra=' font-style="italic"')
     return svg(w, h, b)
@@ -291,33 +291,32 @@ def kelvin_scale():
 
 def led_circuit():
     """An indicator LED fed from a voltage source through a series resistor."""
-    w, h = 700, 300
+    w, h = 720, 270
     b = ""
     # Source on the left.
     b += line(100, 60, 100, 120, "#1a1a1a", 2) + line(100, 180, 100, 250, "#1a1a1a", 2)
     b += line(75, 120, 125, 120, "#1a1a1a", 3) + line(87, 135, 113, 135, "#1a1a1a", 3)
     b += line(75, 150, 125, 150, "#1a1a1a", 3) + line(87, 165, 113, 165, "#1a1a1a", 3)
     b += line(100, 165, 100, 180, "#1a1a1a", 2)
-    b += text(60, 150, "Vs", 18, "end", BLUE, "bold") + text(132, 116, "+", 16, "start")
+    b += text(62, 152, "Vs", 24, "end", BLUE, "bold") + text(132, 116, "+", 20, "start")
     b += line(100, 60, 230, 60, "#1a1a1a", 2)
     # Resistor.
     zig = "230,60 240,45 260,75 280,45 300,75 320,45 340,75 350,60"
     b += '<polyline points="%s" fill="none" stroke="#1a1a1a" stroke-width="2"/>\n' % zig
-    b += text(290, 32, "R", 18, colour=BLUE, weight="bold")
+    b += text(290, 30, "R", 24, colour=BLUE, weight="bold")
     b += line(350, 60, 480, 60, "#1a1a1a", 2) + line(480, 60, 480, 115, "#1a1a1a", 2)
     # LED pointing down.
     b += '<polygon points="455,115 505,115 480,155" fill="#ffffff" stroke="#1a1a1a" stroke-width="2"/>\n'
     b += line(455, 155, 505, 155, "#1a1a1a", 2.5) + line(480, 155, 480, 250, "#1a1a1a", 2)
     for dy in (0, 18):
         b += line(512, 122 + dy, 540, 104 + dy, "#c0392b", 2) + arrow_head(540, 104 + dy, -33, "#c0392b", 9)
-    b += text(548, 100, "LED", 18, "start", BLUE, "bold")
-    b += text(440, 100, "ánodo", 12, "end", GREY) + text(440, 172, "cátodo", 12, "end", GREY)
+    b += text(548, 98, "LED", 24, "start", BLUE, "bold")
+    b += text(446, 104, "ánodo", 16, "end", GREY) + text(446, 172, "cátodo", 16, "end", GREY)
     b += line(100, 250, 480, 250, "#1a1a1a", 2)
     b += dimension(580, 115, 580, 155, "", colour="#c0392b")
-    b += text(592, 133, "Vf", 15, "start", "#c0392b", "bold")
-    b += text(592, 151, "caída directa", 12, "start", "#c0392b")
-    b += text(350, 285, "R = (Vs − Vf) / I", 18, colour=BLUE, weight="bold")
-    b += text(290, 105, "I →", 15, colour="#c0392b")
+    b += text(592, 135, "Vf", 20, "start", "#c0392b", "bold")
+    b += text(592, 156, "caída directa", 16, "start", "#c0392b")
+    b += text(290, 100, "I →", 20, colour="#c0392b")
     return svg(w, h, b)
 
 
@@ -329,8 +328,8 @@ def lamp_shapes():
               ("ST64", "filamento", 64, 140, "bulb"), ("R63", "reflectora", 63, 103, "reflector"),
               ("PAR38", "reflectora de vidrio", 121, 136, "reflector")]
     w = int(2 * 40 + sum(d * s for _, _, d, _, _ in shapes) + gap * (len(shapes) - 1))
-    h = 330
-    base_y = h - 40
+    h = 300
+    base_y = h - 80
     b = ""
     x = 40
     for name, desc, dia, length, kind in shapes:
@@ -364,17 +363,18 @@ def lamp_shapes():
             b += line(cx - half_neck, y, cx + half_neck, y - 2.5 * s, "#8a9199", 1.2)
         b += '<path d="M %.1f %.1f L %.1f %.1f L %.1f %.1f Z" fill="%s"/>\n' % (
             cx - 6 * s, cap_top + 26 * s, cx + 6 * s, cap_top + 26 * s, cx, base_y, GREY)
-        b += text(cx, 20, name, 16, colour=BLUE, weight="bold") + text(cx, 38, desc, 12, colour=GREY)
-        b += text(cx, 54, "Ø %d mm" % dia, 12, colour=GREY)
+        b += text(cx, base_y + 24, name, 19, colour=BLUE, weight="bold")
+        b += text(cx, base_y + 43, desc, 15, colour=GREY)
+        b += text(cx, base_y + 61, "Ø %d mm" % dia, 15, colour=GREY)
         x += dia * s + gap
-    b += text(w - 10, h - 8, "A escala; la rosca E27 mide 27 mm de diámetro.", 12, "end",
+    b += text(10, 18, "A escala; la rosca E27 mide 27 mm de diámetro.", 14, "start",
               GREY, extra=' font-style="italic"')
     return svg(w, h, b)
 
 
 def room_section():
     """Side view of a room for the lumen method: the heights that count."""
-    w, h = 880, 340
+    w, h = 930, 340
     fl, ce = 290, 40            # floor and ceiling lines
     wp = fl - 80                # work plane 0.8 m on a 2.8 m room (100 units per metre)
     lum = ce + 4
@@ -390,15 +390,15 @@ def room_section():
     b += '<rect x="250" y="%d" width="140" height="8" fill="#a67c52"/>\n' % wp
     b += line(262, wp + 8, 262, fl, "#a67c52", 4) + line(378, wp + 8, 378, fl, "#a67c52", 4)
     b += dimension(610, ce, 610, fl, "", colour=GREY)
-    b += text(620, (ce + fl) / 2 + 40, "H = 2,8 m", 15, "start", GREY, "bold")
-    b += text(620, (ce + fl) / 2 + 58, "altura del local", 12, "start", GREY)
-    b += dimension(740, lum + 8, 740, wp, "", colour=BLUE)
-    b += text(750, (lum + wp) / 2 - 10, "h = 2,0 m", 15, "start", BLUE, "bold")
-    b += text(750, (lum + wp) / 2 + 10, "de la luminaria", 12, "start", BLUE)
-    b += text(750, (lum + wp) / 2 + 26, "al plano útil", 12, "start", BLUE)
-    b += dimension(555, wp, 555, fl, "", colour="#c0392b") + text(547, (wp + fl) / 2 + 5, "0,8 m", 13, "end", "#c0392b")
-    b += text(540, wp - 8, "plano de trabajo", 13, "end", "#c0392b")
-    b += text(320, fl + 30, "Ancho o largo del local", 14, colour=GREY)
+    b += text(620, (ce + fl) / 2 + 40, "H = 2,8 m", 19, "start", GREY, "bold")
+    b += text(620, (ce + fl) / 2 + 62, "altura del local", 15, "start", GREY)
+    b += dimension(775, lum + 8, 775, wp, "", colour=BLUE)
+    b += text(785, (lum + wp) / 2 - 12, "h = 2,0 m", 19, "start", BLUE, "bold")
+    b += text(785, (lum + wp) / 2 + 10, "de la luminaria", 15, "start", BLUE)
+    b += text(785, (lum + wp) / 2 + 29, "al plano útil", 15, "start", BLUE)
+    b += dimension(555, wp, 555, fl, "", colour="#c0392b") + text(547, (wp + fl) / 2 + 5, "0,8 m", 16, "end", "#c0392b")
+    b += text(540, wp - 8, "plano de trabajo", 16, "end", "#c0392b")
+    b += text(320, fl + 32, "Ancho o largo del local", 17, colour=GREY)
     return svg(w, h, b)
 
 

@@ -417,7 +417,7 @@ def centre_and_edge():
     b = ""
     for e in (6, 7, 8, 9, 10):
         _, y = pos(0, e)
-        b += line(left, y, right, y, "#d0d7de", 1) + text(left - 8, y + 5, "%d" % e, 13, "end")
+        b += line(left, y, right, y, "#d0d7de", 1) + text(left - 8, y + 5, "%d" % e, 16, "end")
     pts = []
     for i in range(201):
         x = -radius + 2 * radius * i / 200
@@ -428,21 +428,21 @@ def centre_and_edge():
     mean = phi / (math.pi * radius ** 2)
     _, ym = pos(0, mean)
     b += line(left, ym, right, ym, BLUE, 2, ' stroke-dasharray="8,5"')
-    b += text((left + right) / 2, ym + 24, "media = Φ / A = %s lx" % ("%.2f" % mean).replace(".", ","), 14,
+    b += text((left + right) / 2, ym + 24, "media = Φ / A = %s lx" % ("%.2f" % mean).replace(".", ","), 17,
               colour=BLUE, weight="bold")
     xc, yc = pos(0, intensity / d ** 2)
     b += '<circle cx="%.1f" cy="%.1f" r="5" fill="#c0392b"/>\n' % (xc, yc)
-    b += text(xc, yc - 12, "centro = I / d² = %s lx" % ("%.2f" % (intensity / d ** 2)).replace(".", ","), 14,
+    b += text(xc, yc - 12, "centro = I / d² = %s lx" % ("%.2f" % (intensity / d ** 2)).replace(".", ","), 17,
               colour="#c0392b", weight="bold")
     edge = intensity * math.cos(half) ** 3 / d ** 2
     xe, ye = pos(radius, edge)
     b += '<circle cx="%.1f" cy="%.1f" r="5" fill="#c0392b"/>\n' % (xe, ye)
-    b += text(xe - 8, ye + 24, "borde = %s lx" % ("%.2f" % edge).replace(".", ","), 14, "end", "#c0392b")
+    b += text(xe - 8, ye + 24, "borde = %s lx" % ("%.2f" % edge).replace(".", ","), 17, "end", "#c0392b")
     for x in (-1.0, -0.5, 0.0, 0.5, 1.0):
         px, _ = pos(x * radius, emin)
-        b += line(px, bottom, px, bottom + 6) + text(px, bottom + 22, ("%.2f" % (x * radius)).replace(".", ","), 13)
-    b += text((left + right) / 2, bottom + 48, "Distancia al centro del círculo (m)", 14, colour=GREY)
-    b += text(24, (top + bottom) / 2, "Iluminancia (lx)", 14, colour=GREY,
+        b += line(px, bottom, px, bottom + 6) + text(px, bottom + 24, ("%.2f" % (x * radius)).replace(".", ","), 16)
+    b += text((left + right) / 2, bottom + 52, "Distancia al centro del círculo (m)", 17, colour=GREY)
+    b += text(24, (top + bottom) / 2, "Iluminancia (lx)", 17, colour=GREY,
               extra=' transform="rotate(-90 24 %d)"' % ((top + bottom) / 2))
     return svg(w, h, b)
 

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts Conolux.
+# Installs what is missing, builds, and opens the Conolux window. The program
+# reads its notes and documents from the current folder, so it starts in
+# reference/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 bash scripts/build.sh
-exec build/cli/conolux-calc 50 38 4
+cd reference
+exec ../build/app/conolux

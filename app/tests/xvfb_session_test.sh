@@ -1,0 +1,132 @@
+#!/usr/bin/env bash
+# Drives the real conolux on a virtual X display with real key presses: types
+# entries, calculates with Enter, reads the results back through the
+# clipboard (Tab selects a box's text, Ctrl+C copies it), meets the error box,
+# opens a document and the About box from the menu, and ends with Alt+A, S.
+# Usage: xvfb_session_test.sh path/to/conolux
+set -euo pipefail
+program=$(realpath "$1")
+source "$(dirname "$0")/virtual_display.sh"
+
+failures=0
+check() {  # check WHAT EXPECTED ACTUAL
+  if [[ $2 == "$3" ]]; then
+    echo "ok   $1"
+  else
+    echo "FAIL $1: expected [$2], got [$3]"
+    failures=$((failures + 1))
+  fi
+}
+
+work=$(mktemp -d)
+trap 'kill "$XVFB_PID" 2>/dev/null; rm -rf "$work"' EXIT
+mkdir "$work/bin" "$work/cwd"
+printf 'Lux\r\n' >"$work/cwd/luxnecesa.txt"
+printf 'Vatios\r\n' >"$work/cwd/equival.txt"
+# Stands in for the desktop's opener and records what it was given.
+cat >"$work/bin/xdg-open" <<SH
+#!/bin/sh
+printf '%s\n' "\$@" >>"$work/opened"
+SH
+chmod +x "$work/bin/xdg-open"
+
+start_virtual_display
+
+cd "$work/cwd"
+PATH="$work/bin:$PATH" "$program" &
+pid=$!
+
+windows_shown() { test "$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l)" -eq "$1"; }
+wait_until windows_shown 1
+window=$(xdotool search --onlyvisible --pid "$pid" | head -1)
+xdotool windowfocus --sync "$window"
+
+eval "$(xdotool getwindowgeometry --shell "$window")"
+check "window's top-left corner" "39,0" "$X,$Y"
+check "window's width" 767 "$WIDTH"
+
+# Ctrl+C, then the clipboard once it holds something: it is emptied first, so
+# what comes back is what this Ctrl+C copied.
+copy() {
+  local text i
+  printf '' | xclip -selection clipboard >/dev/null 2>&1
+  xdotool key ctrl+c
+  for ((i = 0; i < 100; i++)); do
+    text=$(xclip -o -selection clipboard 2>/dev/null || true)
+    if [[ -n $text ]]; then
+      printf '%s' "$text"
+      return
+    fi
+    sleep 0.05
+  done
+}
+keys() { xdotool key --delay 20 "$@"; }
+type_text() { xdotool type --delay 20 "$1"; }
+
+check "first focus: the angle, selected" "38" "$(copy)"
+
+# Enter at once calculates the stored entries (50 lm, 38 degrees, 4 m).
+keys Return Tab Tab Tab
+check "diameter for 50, 38, 4" "2.755" "$(copy)"
+keys Tab
+check "illuminance for 50, 38, 4" "9.129" "$(copy)"
+
+keys shift+Tab shift+Tab shift+Tab shift+Tab
+type_text 24; keys Tab; type_text 800; keys Tab; type_text 2; keys Return
+keys Tab
+check "diameter for 800, 24, 2" "0.850" "$(copy)"
+keys Tab
+check "illuminance for 800, 24, 2" "1456.636" "$(copy)"
+keys Tab
+check "area for 800, 24, 2" "0.568" "$(copy)"
+keys Tab Tab
+check "intensity for 800, 24, 2" "5826.543" "$(copy)"
+
+# A bad flux: the error box, captioned with the application title, closed
+# with Enter.
+keys shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab
+type_text abc; keys Return
+wait_until windows_shown 2
+box=$(xdotool search --onlyvisible --pid "$pid" | grep -vx "$window" | head -1)
+check "error box caption" "conolux" "$(xdotool getwindowname "$box")"
+# Qt's message box offers its text to the clipboard only on Windows; the text
+# itself is checked in-process (shell_tests), here the box's behaviour.
+xdotool windowfocus --sync "$box"
+keys Return
+wait_until windows_shown 1
+xdotool windowfocus --sync "$window"
+
+# The window goes on: the next calculation works (1000 lm, 60 degrees, 3 m).
+keys ctrl+a; type_text 1000; keys shift+Tab; type_text 60; keys Tab Tab; type_text 3; keys Return
+keys Tab
+check "diameter after the error box" "3.464" "$(copy)"
+keys Tab
+check "illuminance after the error box" "131.994" "$(copy)"
+
+# Apuntes, E: the desktop is asked to open espectro.pdf from the current folder.
+keys alt+p
+sleep 0.3
+keys e
+wait_until test -s "$work/opened"
+check "document handed to the desktop" "yes" \
+  "$(grep -q "$work/cwd/espectro.pdf" "$work/opened" && echo yes || cat "$work/opened")"
+
+# Alt+C: the About box at once; Escape closes it.
+keys alt+c
+wait_until windows_shown 2
+about=$(xdotool search --onlyvisible --pid "$pid" | grep -vx "$window" | head -1)
+check "About box caption" "Information" "$(xdotool getwindowname "$about")"
+xdotool windowfocus --sync "$about"
+keys Escape
+wait_until windows_shown 1
+xdotool windowfocus --sync "$window"
+
+# Archivo, Salir: the program ends with exit code 0.
+keys alt+a
+sleep 0.3
+keys s
+status=0
+wait "$pid" || status=$?
+check "exit code after Salir" 0 "$status"
+
+((failures == 0))

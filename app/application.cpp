@@ -12,6 +12,9 @@ Application::Application(int& argc, char** argv)
     : QApplication(argc, argv),
       title_(ApplicationTitle(applicationFilePath())),
       errorBox_(ShowErrorBox) {
+  // Qt labels a window without a caption of its own (the main window has
+  // none) with the application name: the title, as on the taskbar entry.
+  setApplicationName(title_);
   SetDecimalSeparator(DecimalSeparatorFromLocale());
 }
 

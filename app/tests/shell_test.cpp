@@ -39,6 +39,7 @@ TEST(ApplicationTitleTest, IsTheFileNameBeforeItsFirstDotWithTheRestInLowerCase)
     EXPECT_EQ(ApplicationTitle(QString::fromUtf8(file)), QString::fromUtf8(title)) << file;
   }
   EXPECT_EQ(App().Title(), ApplicationTitle(QCoreApplication::applicationFilePath()));
+  EXPECT_EQ(QCoreApplication::applicationName(), App().Title());
 }
 
 struct ShownBox {

@@ -44,6 +44,10 @@ xdotool windowfocus --sync "$window"
 eval "$(xdotool getwindowgeometry --shell "$window")"
 check "window's top-left corner" "39,0" "$X,$Y"
 check "window's width" 767 "$WIDTH"
+check "window's name: the application title" '_NET_WM_NAME(UTF8_STRING) = "conolux"' \
+  "$(xprop -id "$window" _NET_WM_NAME)"
+check "window's icon sizes" "16 24 32 48 64" \
+  "$(xprop -id "$window" _NET_WM_ICON | sed -n 's/^.*Icon (\([0-9]*\) x .*$/\1/p' | xargs)"
 
 # Ctrl+C, then the clipboard once it holds something: it is emptied first, so
 # what comes back is what this Ctrl+C copied.

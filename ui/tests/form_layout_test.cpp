@@ -154,6 +154,16 @@ TEST_F(FormLayoutTest, ColoursComeFromTheForm) {
   EXPECT_EQ(form.Panel1->lineWidth(), 1);
 }
 
+TEST_F(FormLayoutTest, EditBoxesTakeTextsOfAnyLength) {
+  const QString longText(100000, u'7');
+  for (QLineEdit* edit : {form.Edit1, form.Edit2, form.Edit3, form.Edit4, form.Edit5, form.Edit6,
+                          form.Edit7}) {
+    edit->setText(longText);
+    EXPECT_EQ(edit->text().size(), longText.size()) << edit->objectName().toStdString();
+    EXPECT_FALSE(edit->isReadOnly());
+  }
+}
+
 TEST_F(FormLayoutTest, PictureIsStretchedToItsBox) {
   EXPECT_EQ(form.Image1->pixmap().size(), QSize(237, 386));
   EXPECT_TRUE(form.Image1->hasScaledContents());

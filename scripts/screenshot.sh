@@ -8,12 +8,13 @@ cd "$(dirname "$0")/.."
 root=$PWD
 program="$root/${1:-build}/app/conolux"
 source app/tests/virtual_display.sh
+pid=
+trap '[[ -n $pid ]] && kill "$pid" 2>/dev/null; stop_virtual_display' EXIT
 start_virtual_display
 
 cd reference
 "$program" &
 pid=$!
-trap 'kill "$pid" "$XVFB_PID" 2>/dev/null' EXIT
 window_shown() { xdotool search --onlyvisible --pid "$pid"; }
 wait_until window_shown
 window=$(xdotool search --onlyvisible --pid "$pid" | head -1)

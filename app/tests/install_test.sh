@@ -8,7 +8,7 @@ build=$(realpath "$1")
 source "$(dirname "$0")/virtual_display.sh"
 
 prefix=$(mktemp -d)
-trap 'kill "$XVFB_PID" 2>/dev/null; rm -rf "$prefix"' EXIT
+trap 'stop_virtual_display; rm -rf "$prefix"' EXIT
 cmake --install "$build" --prefix "$prefix" >/dev/null
 
 failures=0

@@ -19,7 +19,7 @@ check() {  # check WHAT EXPECTED ACTUAL
 }
 
 work=$(mktemp -d)
-trap 'kill "$XVFB_PID" 2>/dev/null; rm -rf "$work"' EXIT
+trap 'stop_virtual_display; rm -rf "$work"' EXIT
 mkdir "$work/bin" "$work/cwd"
 printf 'Lux\r\n' >"$work/cwd/luxnecesa.txt"
 printf 'Vatios\r\n' >"$work/cwd/equival.txt"

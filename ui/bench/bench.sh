@@ -12,10 +12,10 @@ runs=${2:-30}
 probe="$build/ui/bench/first_paint"
 [[ -x $probe ]] || { echo "no $probe: install libxdamage-dev, then configure and build again" >&2; exit 1; }
 source app/tests/virtual_display.sh
+results=$(mktemp)
+trap 'stop_virtual_display; rm -f "$results"' EXIT
 start_virtual_display
 
-results=$(mktemp)
-trap 'kill "$XVFB_PID" 2>/dev/null; rm -f "$results"' EXIT
 cd reference  # where conolux finds its notes files, as when started normally
 for ((i = 0; i < runs; i++)); do
   echo "conolux $("$probe" "$build/app/conolux")" >>"$results"

@@ -5,6 +5,7 @@
 #include "calc/decimal_separator.h"
 #include "calc/exception.h"
 #include "ui/form_create_event.h"
+#include "ui/handler_boundary.h"
 
 namespace conolux {
 
@@ -16,7 +17,10 @@ Application::Application(int& argc, char** argv)
   // none) with the application name: the title, as on the taskbar entry.
   setApplicationName(title_);
   SetDecimalSeparator(DecimalSeparatorFromLocale());
+  SetFailureSink([this](std::exception_ptr failure) { HandleException(failure); });
 }
+
+Application::~Application() { SetFailureSink(nullptr); }
 
 int Application::Run(const FormFactory& createForm) {
   try {
@@ -33,12 +37,15 @@ int Application::Run(const FormFactory& createForm) {
   return 0;
 }
 
+// The handlers are entered through EnterHandler, so their failures never get
+// this far; this catches what some other piece of the program's own event
+// code might let escape, so that it too is shown rather than ending the run.
 bool Application::notify(QObject* receiver, QEvent* event) {
   try {
     return QApplication::notify(receiver, event);
   } catch (...) {
     HandleException(std::current_exception());
-    return false;
+    return true;
   }
 }
 

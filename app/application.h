@@ -15,7 +15,8 @@ class Exception;
 
 // No handler of the program catches anything: every exception that escapes
 // the handling of an event (a click, a key, a menu command, the main window's
-// creation) ends that event here, goes through HandleException, and the event
+// creation) ends that handler at the handler boundary (ui/handler_boundary.h),
+// which hands it to HandleException still inside that event, and the event
 // loop carries on with the window as the handler left it.
 class Application : public QApplication {
  public:
@@ -23,6 +24,7 @@ class Application : public QApplication {
   using FormFactory = std::function<std::unique_ptr<QWidget>()>;
 
   Application(int& argc, char** argv);
+  ~Application() override;
 
   // The caption of every error box, from the program file's name; fixed when
   // the application object is made.

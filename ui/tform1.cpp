@@ -10,6 +10,7 @@
 #include "ui/dialog_key_filter.h"
 #include "ui/form_auto_size.h"
 #include "ui/form_create_event.h"
+#include "ui/handler_boundary.h"
 #include "ui/math_error_box.h"
 #include "ui/menu_access_keys.h"
 #include "ui/notes_file.h"
@@ -35,6 +36,19 @@ TForm1::TForm1(QWidget* parent)
   // outer top-left corner here, not where the window system would put it.
   move(39, 0);
 
+  Bind(Button1, &QAbstractButton::clicked, &TForm1::Button1Click);
+  Bind(Salir1, &QAction::triggered, &TForm1::Salir1Click);
+  Bind(EspectroElectromagntico1, &QAction::triggered, &TForm1::EspectroElectromagntico1Click);
+  Bind(DefinicionesyusodeLEDS1, &QAction::triggered, &TForm1::DefinicionesyusodeLEDS1Click);
+  Bind(LamparasLEDE271, &QAction::triggered, &TForm1::LamparasLEDE271Click);
+  Bind(LEDsdealtobrillo1, &QAction::triggered, &TForm1::LEDsdealtobrillo1Click);
+  Bind(EscalasKelvindeLuz1, &QAction::triggered, &TForm1::EscalasKelvindeLuz1Click);
+  Bind(CuantosLUXnecesito11, &QAction::triggered, &TForm1::CuantosLUXnecesito11Click);
+  Bind(CuantosLUXnecesito21, &QAction::triggered, &TForm1::CuantosLUXnecesito21Click);
+  Bind(PasajedeLumenaLux1, &QAction::triggered, &TForm1::PasajedeLumenaLux1Click);
+  Bind(DravelinesunExcel1, &QAction::triggered, &TForm1::DravelinesunExcel1Click);
+  Bind(Acercade1, &QAction::triggered, &TForm1::Acercade1Click);
+
   GiveAutomaticAccessKeys(MainMenu1->actions());
   GiveAutomaticAccessKeys(Archivo1->actions());
   GiveAutomaticAccessKeys(Teora1->actions());
@@ -49,6 +63,11 @@ TForm1::TForm1(QWidget* parent)
   }
 }
 
+template <typename Sender, typename Signal>
+void TForm1::Bind(Sender* sender, Signal signal, void (TForm1::*handler)()) {
+  connect(sender, signal, this, [this, handler] { EnterHandler([&] { (this->*handler)(); }); });
+}
+
 void TForm1::SetDocumentOpener(DocumentOpener opener) { openDocument_ = std::move(opener); }
 
 void TForm1::SetMathErrorReporter(MathErrorReporter reporter) {
@@ -57,7 +76,7 @@ void TForm1::SetMathErrorReporter(MathErrorReporter reporter) {
 
 bool TForm1::event(QEvent* event) {
   if (event->type() == kFormCreateEvent) {
-    FormCreate();
+    EnterHandler([this] { FormCreate(); });
     return true;
   }
   return QMainWindow::event(event);

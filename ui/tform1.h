@@ -1,7 +1,7 @@
 // The main window: the beam picture with the entry and result boxes, the two
 // reference panes, the square of equal area and the menu. Its controls, their
-// places, texts, fonts, colours, tab order and the binding of each event to its
-// handler are data, in tform1.ui; this class only adds the handlers.
+// places, texts, fonts, colours and tab order are data, in tform1.ui; this
+// class adds the handlers and binds each event to its handler.
 #pragma once
 
 #include <QMainWindow>
@@ -33,10 +33,9 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
   void SetDocumentOpener(DocumentOpener opener);
   void SetMathErrorReporter(MathErrorReporter reporter);
 
-  // The handlers. Each is bound to its event in tform1.ui (the form's creation
-  // event for FormCreate); the sender, which Qt offers through sender(), is
-  // of no interest to any of them. None catches anything.
- public slots:
+  // The handlers. Each is bound to its event (the form's creation event for
+  // FormCreate) and entered through the handler boundary; the sender is of
+  // no interest to any of them. None catches anything.
   void Button1Click();
   void Salir1Click();
   void LamparasLEDE271Click();
@@ -56,6 +55,8 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
 
  private:
   void OpenDocument(const char* fileName);
+  template <typename Sender, typename Signal>
+  void Bind(Sender* sender, Signal signal, void (TForm1::*handler)());
 
   FormAutoSize* autoSize_;
   DialogKeyFilter* dialogKeys_;

@@ -19,6 +19,7 @@
 #include "app/error_box.h"
 #include "calc/decimal_separator.h"
 #include "calc/exception.h"
+#include "ui/handler_boundary.h"
 #include "ui/tform1.h"
 
 namespace conolux {
@@ -108,7 +109,8 @@ TEST_F(ShownFormTest, EnterThatFailsKeepsWhatTheHandlerWrote) {
 }
 
 // A window of its own whose handlers fail in chosen ways, reached by click and
-// by menu, to see the shell handle any failure from any kind of event.
+// by menu and entered through the handler boundary as the form's are, to see
+// the shell handle any failure from any kind of event.
 class FailingWindowTest : public ShellTest {
  protected:
   void SetUp() override {
@@ -116,10 +118,10 @@ class FailingWindowTest : public ShellTest {
     auto* bar = new QMenuBar(&window);
     menu = bar->addMenu(QStringLiteral("&Fallos"));
     QAction* item = menu->addAction(QStringLiteral("&Uno"));
-    QObject::connect(item, &QAction::triggered, [this] { fail(); });
+    QObject::connect(item, &QAction::triggered, [this] { EnterHandler(fail); });
     button = new QPushButton(QStringLiteral("Falla"), &window);
     button->move(0, 40);
-    QObject::connect(button, &QPushButton::clicked, [this] { fail(); });
+    QObject::connect(button, &QPushButton::clicked, [this] { EnterHandler(fail); });
     window.resize(200, 100);
     window.show();
     QApplication::setActiveWindow(&window);

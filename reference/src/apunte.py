@@ -285,10 +285,10 @@ def convert(source, figures, examples):
         first = block[0]
         widths, width = None, TEXT_WIDTH_CM
         if first.startswith("{anchos "):
-            spec = first[8:-1].split(" en ")
-            widths = [float(w) for w in spec[0].split(",")]
-            if len(spec) > 1:
-                width = float(spec[1])
+            anchos = first[8:-1].split(" en ")
+            widths = [float(w) for w in anchos[0].split(",")]
+            if len(anchos) > 1:
+                width = float(anchos[1])
             block = block[1:]
             first = block[0]
         if first.startswith("## "):

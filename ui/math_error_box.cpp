@@ -9,6 +9,7 @@ namespace conolux {
 void ShowMathErrorBox(const std::string& report) {
   QMessageBox box(QMessageBox::Critical, QFileInfo(QCoreApplication::applicationFilePath()).fileName(),
                   QString::fromStdString(report), QMessageBox::Ok);
+  box.setTextFormat(Qt::PlainText);
   box.exec();
 }
 

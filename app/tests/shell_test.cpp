@@ -172,18 +172,21 @@ TEST(ErrorBoxTest, IsACriticalBoxCaptionedWithTheTitleWithOneOk) {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QStringList buttons;
     bool ownerless = false, modal = false;
+    Qt::TextFormat format = Qt::AutoText;
   } seen;
   QTimer::singleShot(0, [&] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     ASSERT_NE(box, nullptr);
     seen = {box->windowTitle(), box->text(), box->icon(), {}, box->parentWidget() == nullptr,
-            box->windowModality() == Qt::ApplicationModal};
+            box->windowModality() == Qt::ApplicationModal, box->textFormat()};
     for (QAbstractButton* button : box->buttons()) seen.buttons << button->text();
     QTest::keyClick(box, Qt::Key_Return);
   });
-  App().ShowException(EZeroDivide("Floating point division by zero"));
+  // An entry that looks like markup is shown as typed.
+  App().ShowException(EConvertError("'<b>5</b>' is not a valid floating point value"));
   EXPECT_EQ(seen.caption, App().Title());
-  EXPECT_EQ(seen.text, QStringLiteral("Floating point division by zero."));
+  EXPECT_EQ(seen.text, QStringLiteral("'<b>5</b>' is not a valid floating point value."));
+  EXPECT_EQ(seen.format, Qt::PlainText);
   EXPECT_EQ(seen.icon, QMessageBox::Critical);
   EXPECT_EQ(seen.buttons, QStringList({"OK"}));
   EXPECT_TRUE(seen.ownerless);

@@ -1,6 +1,11 @@
 #!/usr/bin/env bash
 # Configures and builds Conolux in build/ (Release with debug info).
+# Usage: build.sh [cmake -D options...] [--target NAME...]
+# Options before --target go to the configure step; without --target it builds
+# everything the configuration enables.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
-cmake --build build -j"$(nproc)"
+configure=()
+while (($#)) && [[ $1 != --target ]]; do configure+=("$1"); shift; done
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "${configure[@]}"
+cmake --build build -j"$(nproc)" "$@"

@@ -1,24 +1,52 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing Conolux need,
-# skipping those already present. Run as root on Debian 12.
+# Installs the Debian packages Conolux needs on Debian 12, skipping those
+# already present.
+#   deps.sh            what building and running the program needs
+#   deps.sh package    that, plus what building the .deb needs
+#   deps.sh test       everything: that, plus what the tests and benchmarks add
+# Only the packages need root: as root it installs them, with sudo it uses sudo
+# for apt-get alone, and otherwise it prints the command to run as root and
+# stops.
 set -euo pipefail
 
-packages=(
+# Building and running the program.
+build_and_run=(
   # toolchain
   g++ cmake make pkgconf
-  # locale sources, so the tests can build a comma-decimal locale of their own
-  locales
-  # calculator tests and benchmarks
-  libgtest-dev libbenchmark-dev
-  # the window
-  qt6-base-dev libgl-dev fonts-liberation
+  # the window; libxkbcommon-dev only answers Qt's keyboard-library probe,
+  # which otherwise prints "Could NOT find XKB" while configuring
+  qt6-base-dev libgl-dev libxkbcommon-dev
   # the window's fonts: a condensed sans for its labels and boxes, a fixed-pitch one for the notes
   fonts-dejavu-core fonts-dejavu-extra
+)
+
+# Building the Debian package (scripts/package.sh).
+packaging=(
+  dpkg-dev fakeroot file
+)
+
+# What the tests, the benchmarks and the screenshot add.
+testing=(
+  # locale sources, so the tests can build a comma-decimal locale of their own
+  locales
+  # calculator tests and benchmarks; the first-paint probe of the start-up benchmark
+  libgtest-dev libbenchmark-dev libxdamage-dev
+  # the lettering of the lamp picture (assets/render.sh)
+  fonts-liberation
   # driving the real window in tests: a virtual display, key presses, screenshots
   xvfb xauth x11-utils xdotool imagemagick xclip
   # checking the reference documents: text and fonts of the PDF files
   poppler-utils
+  # checking the package: its policy, its menu entry, its software-centre data
+  lintian desktop-file-utils appstream
 )
+
+case ${1:-run} in
+  run) packages=("${build_and_run[@]}") ;;
+  package) packages=("${build_and_run[@]}" "${packaging[@]}") ;;
+  test) packages=("${build_and_run[@]}" "${packaging[@]}" "${testing[@]}") ;;
+  *) echo "usage: deps.sh [run|package|test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
@@ -26,13 +54,23 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
+((${#missing[@]})) || exit 0
 
-if ((${#missing[@]})); then
-  if [[ $(id -u) -ne 0 ]]; then
-    echo "Missing packages: ${missing[*]}; run this as root (or with sudo) to install them." >&2
-    exit 1
-  fi
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update
-  apt-get install -y --no-install-recommends "${missing[@]}"
+install_command="apt-get update && apt-get install -y --no-install-recommends ${missing[*]}"
+if [[ $(id -u) -eq 0 ]]; then
+  as_root=()
+elif command -v sudo >/dev/null; then
+  echo "Installing the missing Debian packages with sudo: ${missing[*]}" >&2
+  as_root=(sudo)
+else
+  cat >&2 <<EOF
+These Debian packages are missing: ${missing[*]}
+Install them as root, then run this command again as yourself:
+
+    su -c '$install_command'
+
+EOF
+  exit 1
 fi
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"

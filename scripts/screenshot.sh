@@ -2,7 +2,7 @@
 # Shows the window on a virtual display, calculates the stored entries (Enter)
 # and saves the picture as docs/screenshot.png.
 # Usage: scripts/screenshot.sh [build folder, default build]
-# Needs xvfb, x11-utils, xdotool and imagemagick (scripts/deps.sh installs them).
+# Needs xvfb, x11-utils, xdotool and imagemagick (`scripts/deps.sh test` installs them).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD

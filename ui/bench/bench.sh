@@ -3,7 +3,7 @@
 # memory, of conolux and of bare_window (the same form with no program logic),
 # run alternately on one virtual display; prints both medians and their ratio.
 # Usage: ui/bench/bench.sh [build folder, default build] [runs, default 30]
-# Needs the packages of scripts/deps.sh and libxdamage-dev (for first_paint);
+# Needs the packages of `scripts/deps.sh test` (libxdamage-dev for first_paint);
 # configure and build again after installing it.
 set -euo pipefail
 cd "$(dirname "$0")/../.."

@@ -86,14 +86,23 @@ void TForm1::Button1Click() {
   const std::string flux = Edit2->text().toStdString();
   const std::string angle = Edit1->text().toStdString();
   const std::string distance = Edit3->text().toStdString();
-  const auto showResult = [this](ResultField field, const std::string& text) {
+  // A QLineEdit leaves its caret, and so its view, at the end of a text set
+  // by the program; a result wider than its box would then show its last
+  // digits only (746624.000 of 26307561598746624.000, a sign lost). The box
+  // shows a number from its first character, as an edit box does after its
+  // text is set.
+  const auto showInBox = [](QLineEdit* box, const QString& text) {
+    box->setText(text);
+    box->setCursorPosition(0);
+  };
+  const auto showResult = [&](ResultField field, const std::string& text) {
     const QString shown = QString::fromStdString(text);
     switch (field) {
-      case ResultField::Diameter: Edit4->setText(shown); break;
-      case ResultField::Area: Edit6->setText(shown); break;
+      case ResultField::Diameter: showInBox(Edit4, shown); break;
+      case ResultField::Area: showInBox(Edit6, shown); break;
       case ResultField::Side: Label12->setText(shown); break;
-      case ResultField::Intensity: Edit7->setText(shown); break;
-      case ResultField::Illuminance: Edit5->setText(shown); break;
+      case ResultField::Intensity: showInBox(Edit7, shown); break;
+      case ResultField::Illuminance: showInBox(Edit5, shown); break;
     }
   };
   Calculate({flux, angle, distance}, DecimalSeparator(), showResult, reportMathError_);

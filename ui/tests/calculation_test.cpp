@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QSet>
 #include <QTimer>
 
 #include "calc/decimal_separator.h"
@@ -106,6 +107,47 @@ TEST_F(CalculationTest, MathErrorReportsGoToTheRunTimeBoxAndTheCalculationGoesOn
   form.Button1Click();
   EXPECT_EQ(mathErrors, (std::vector<std::string>{"pow: OVERFLOW error", "pow: OVERFLOW error"}));
   EXPECT_EQ(Shown(), (Results{"NAN", "INF", "INF", "NAN", "NAN"}));
+}
+
+// Whether `box` shows its text from the first character: the box's left part
+// looks as it does when the box holds only as much of the text's start as
+// fits easily. A box scrolled to the end of its text shows other digits there.
+bool ShowsItsTextFromTheStart(QLineEdit& box) {
+  const QString text = box.text();
+  const QImage shown = box.grab().toImage();
+  const QFontMetrics metrics(box.font());
+  const int room = box.contentsRect().width() / 2;
+  qsizetype fits = text.size();
+  while (fits > 1 && metrics.horizontalAdvance(text.left(fits)) > room) --fits;
+  box.setText(text.left(fits));
+  const QImage start = box.grab().toImage();
+  box.setText(text);
+  const QRect compared(0, 0, metrics.horizontalAdvance(text.left(fits)), shown.height());
+  return shown.copy(compared) == start.copy(compared);
+}
+
+TEST_F(CalculationTest, ResultsWiderThanTheirBoxesShowTheirFirstCharacters) {
+  const struct {
+    const char *flux, *angle, *distance;
+  } entries[] = {
+      {"50", "180", "4"},   // -183018656.000 and 26307561598746624.000
+      {"50", "38", "1e19"}, // 6.88655248655175E18 and 3.72471975801208E37
+      {"1e30", "38", "4"},  // 2.92126980895009E30 and 1.82579363059381E29
+  };
+  QSet<QString> tooWide;
+  for (const auto& e : entries) {
+    Enter(e.flux, e.angle, e.distance);
+    form.Button1Click();
+    for (QLineEdit* box : {form.Edit4, form.Edit5, form.Edit6, form.Edit7}) {
+      if (QFontMetrics(box->font()).horizontalAdvance(box->text()) <= box->contentsRect().width()) {
+        continue;
+      }
+      tooWide << box->objectName();
+      EXPECT_TRUE(ShowsItsTextFromTheStart(*box))
+          << box->objectName().toStdString() << " " << box->text().toStdString();
+    }
+  }
+  EXPECT_EQ(tooWide, (QSet<QString>{"Edit4", "Edit5", "Edit6", "Edit7"}));
 }
 
 TEST(MathErrorBoxTest, IsAnOwnerlessErrorBoxCaptionedWithTheProgramFileName) {

@@ -2,6 +2,7 @@
 
 #include "app/application_title.h"
 #include "app/error_box.h"
+#include "app/termination_signals.h"
 #include "calc/decimal_separator.h"
 #include "calc/exception.h"
 #include "ui/form_create_event.h"
@@ -23,10 +24,20 @@ Application::Application(int& argc, char** argv)
 Application::~Application() { SetFailureSink(nullptr); }
 
 int Application::Run(const FormFactory& createForm) {
+  // Logout, kill and a closing terminal end the program as "Salir" does,
+  // with exit code 0, instead of killing it.
+  bool ending = false;
+  const TerminationSignals sessionEnd([&ending] {
+    ending = true;
+    exit(0);
+  });
   try {
     const std::unique_ptr<QWidget> form = createForm();
     QEvent created(kFormCreateEvent);
     sendEvent(form.get(), &created);
+    // exit() ended the loop of an error box that FormCreate had up, but the
+    // program's own loop has not run yet and would start afresh.
+    if (ending) return 0;
     form->show();
     exec();
   } catch (const Exception& failure) {

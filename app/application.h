@@ -31,7 +31,9 @@ class Application : public QApplication {
   const QString& Title() const { return title_; }
 
   // Builds the main window with `createForm`, sends it its creation event,
-  // shows it and runs the event loop until the program is asked to end.
+  // shows it and runs the event loop until the program is asked to end:
+  // "Salir", closing the window, or SIGTERM, SIGHUP or SIGINT from the
+  // session.
   // A failure to build or first show the window is shown in the error box
   // (even an EAbort) and ends the program without a window. Returns 0, the
   // process's exit code, either way.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -13,6 +14,8 @@
 #include <QTest>
 #include <QTimer>
 #include <stdexcept>
+
+#include <signal.h>
 
 #include "app/application.h"
 #include "app/application_title.h"
@@ -298,6 +301,88 @@ TEST_F(RunTest, FailureBuildingTheWindowIsShownAndEndsWithoutAWindow) {
     EXPECT_EQ(windowsVisibleAtBox, std::vector<int>{0});
     EXPECT_EQ(VisibleWindows(), 0);
   }
+}
+
+// The real program, in a folder of its own on the offscreen platform.
+class ProgramTest : public ::testing::Test {
+ protected:
+  void Start() {
+    program.setWorkingDirectory(folder.path());
+    program.start(QStringLiteral(CONOLUX_BINARY), {});
+    ASSERT_TRUE(program.waitForStarted(10000));
+  }
+  // Whether the program has taken `signalNumber` over from the default action.
+  bool Catches(int signalNumber) const {
+    QFile status(QStringLiteral("/proc/%1/status").arg(program.processId()));
+    if (!status.open(QIODevice::ReadOnly)) return false;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+      if (line.startsWith("SigCgt:")) {
+        return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (signalNumber - 1)) & 1;
+      }
+    }
+    return false;
+  }
+  void WriteNotes() const {
+    for (const char* name : {"luxnecesa.txt", "equival.txt"}) {
+      QFile file(folder.filePath(QString::fromLatin1(name)));
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write("notas");
+    }
+  }
+
+  QTemporaryDir folder;
+  QProcess program;
+};
+
+TEST_F(ProgramTest, TheSessionEndingTheProgramEndsItWithExitCodeZero) {
+  WriteNotes();
+  for (int signalNumber : {SIGTERM, SIGHUP, SIGINT}) {
+    SCOPED_TRACE(signalNumber);
+    Start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Catches(signalNumber); }, 10000));
+    kill(static_cast<pid_t>(program.processId()), signalNumber);
+    ASSERT_TRUE(program.waitForFinished(10000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+  }
+}
+
+// Counts the times a widget is shown.
+class ShowCounter : public QObject {
+ public:
+  int shown = 0;
+  bool eventFilter(QObject*, QEvent* event) override {
+    shown += event->type() == QEvent::Show;
+    return false;
+  }
+};
+
+TEST_F(RunTest, TheSessionEndingTheProgramDuringTheStartUpBoxEndsItWithoutAWindow) {
+  // No notes: FormCreate's box is up, in a loop of its own, when SIGTERM comes.
+  App().SetErrorBox([](const QString&, const QString&) {
+    raise(SIGTERM);
+    QEventLoop box;
+    box.exec();
+  });
+  ShowCounter counter;
+  // Should the program carry on, its window is closed after a while so that
+  // the test ends and says so.
+  bool carriedOn = false;
+  QTimer limit;
+  limit.setSingleShot(true);
+  QObject::connect(&limit, &QTimer::timeout, [&] {
+    carriedOn = true;
+    QCoreApplication::exit(0);
+  });
+  limit.start(10000);
+  const int exitCode = App().Run([&] {
+    auto form = std::make_unique<TForm1>();
+    form->installEventFilter(&counter);
+    return form;
+  });
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_FALSE(carriedOn);
+  EXPECT_EQ(counter.shown, 0);
 }
 
 TEST(LocaleTest, ALocaleChangeReadsTheDecimalSeparatorAgain) {

@@ -2,7 +2,7 @@
 """Turns one reference note written in a small plain-text markup into a flat
 OpenDocument text (.fodt) that LibreOffice prints to PDF.
 
-    python3 apunte.py NOTE.txt FIGURES_DIR EXAMPLES.tsv OUT.fodt
+    python3 apunte.py NOTE.txt FIGURES_DIR EXAMPLES.tsv LUX.tsv OUT.fodt
 
 Markup, one construct per block (blocks are separated by blank lines):
 
@@ -20,6 +20,12 @@ Markup, one construct per block (blocks are separated by blank lines):
     $$ E = I / d² $$             centred formula line
     {{ejemplos DOC}}             the calculator examples of EXAMPLES.tsv whose
                                  first column is DOC, as a table
+    {{lux KEY KEY...}}           the places or tasks of LUX.tsv with their lux
+    {{lux-completa KEY...}}      the same with uniformity, glare and colour
+                                 rendering
+    {{lux-m2 0,5 KEY...}}        lux and the lamp lumens per square metre that
+                                 they need with that overall factor
+    {lx KEY}                     inline: the lux of KEY, "500 lx"
     {{salto}}                    page break
 
 Inline: **bold**, *italic*, `keys to type`, ^superscript^, ~subscript~.
@@ -43,7 +49,7 @@ HEAD = """<?xml version="1.0" encoding="UTF-8"?>
  xmlns:meta="urn:oasis:names:tc:opendocument:xmlns:meta:1.0"
  xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0"
  office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.text">
-<office:meta><dc:title>{title}</dc:title><dc:subject>{subtitle}</dc:subject><dc:language>es</dc:language></office:meta>
+<office:meta><dc:title>{title}</dc:title><dc:subject>{subtitle}</dc:subject><dc:language>es-ES</dc:language></office:meta>
 <office:font-face-decls>
  <style:font-face style:name="Liberation Sans" svg:font-family="'Liberation Sans'" style:font-family-generic="swiss" style:font-pitch="variable"/>
  <style:font-face style:name="Liberation Serif" svg:font-family="'Liberation Serif'" style:font-family-generic="roman" style:font-pitch="variable"/>
@@ -52,7 +58,7 @@ HEAD = """<?xml version="1.0" encoding="UTF-8"?>
 <office:styles>
  <style:default-style style:family="paragraph">
   <style:paragraph-properties fo:orphans="2" fo:widows="2"/>
-  <style:text-properties style:font-name="Liberation Sans" fo:font-size="10.5pt" fo:language="es" fo:country="AR" fo:hyphenate="false" fo:color="#1a1a1a"/>
+  <style:text-properties style:font-name="Liberation Sans" fo:font-size="10.5pt" fo:language="es" fo:country="ES" fo:hyphenate="false" fo:color="#1a1a1a"/>
  </style:default-style>
  <style:default-style style:family="table-cell"><style:table-cell-properties style:vertical-align="middle"/></style:default-style>
  <style:style style:name="Standard" style:family="paragraph" style:class="text"/>
@@ -260,11 +266,56 @@ class Document:
         self.table(EXAMPLE_HEADER, rows, "lrrrrrrrr", EXAMPLE_WIDTHS, header_styles=EXAMPLE_HEADER_STYLES)
 
 
+def lux_text(value):
+    """A lux value of the table as the documents print it: "300 a 500",
+    "40 000", with the thin grouping of numbers of five digits or more."""
+    def number(n):
+        return re.sub(r"(?<=\d)(?=(\d{3})+$)", "\u00a0", n) if len(n) > 4 else n
+    return " a ".join(number(n) for n in value.split("-"))
+
+
+def lux_rows(lux, keys):
+    rows = []
+    for key in keys:
+        if key not in lux:
+            raise SystemExit("no key %r in the lux table" % key)
+        rows.append(lux[key])
+    return rows
+
+
+def lux_table(doc, lux, directive, widths, width):
+    words = directive.split()
+    kind, keys = words[0], words[1:]
+    if kind == "lux":
+        rows = [[r[1], lux_text(r[2])] for r in lux_rows(lux, keys)]
+        doc.table(["Local o tarea", "Em (lx)"], rows, "lr", widths or [9, 3], width)
+    elif kind == "lux-completa":
+        rows = []
+        for r in lux_rows(lux, keys):
+            if len(r) < 6:
+                raise SystemExit("%s has no uniformity, glare or colour rendering" % r[0])
+            rows.append([r[1], lux_text(r[2])] + r[3:6])
+        doc.table(["Local o tarea", "Em (lx)", "U0 mín.", "UGR máx.", "Ra mín."], rows, "lrccc",
+                  widths or [7, 2.4, 1.6, 1.7, 1.6], width)
+    elif kind == "lux-m2":
+        factor = float(keys[0].replace(",", "."))
+        rows = []
+        for r in lux_rows(lux, keys[1:]):
+            per_m2 = "-".join("%d" % round(int(n) / factor) for n in r[2].split("-"))
+            rows.append([r[1], lux_text(r[2]), lux_text(per_m2)])
+        doc.table(["Local o tarea", "Em (lx)", "Lúmenes por m²"], rows, "lrr", widths or [7, 2.5, 3.5], width)
+    else:
+        raise SystemExit("unknown table %r" % kind)
+
+
 def split_row(line):
     return [c.strip() for c in line.strip().strip("|").split("|")]
 
 
-def convert(source, figures, examples):
+def convert(source, figures, examples, lux):
+    def inline_lux(m):
+        return lux_text(lux_rows(lux, [m.group(1)])[0][2]) + " lx"
+    source = re.sub(r"\{lx ([a-z-]+)\}", inline_lux, source)
     lines = source.split("\n")
     title = lines[0].removeprefix("% ").strip()
     subtitle = lines[1].removeprefix("%% ").strip()
@@ -317,6 +368,8 @@ def convert(source, figures, examples):
         elif first.startswith("!["):
             m = re.fullmatch(r"!\[(.*)\]\((\S+)\)\{ancho ([\d.]+)\}", first)
             doc.figure(m.group(1), m.group(2), float(m.group(3)))
+        elif first.startswith("{{lux"):
+            lux_table(doc, lux, first[2:-2], widths, width)
         elif first.startswith("{{ejemplos "):
             doc.example_table(first[11:-2].strip())
         elif first == "{{salto}}":
@@ -344,11 +397,13 @@ def convert(source, figures, examples):
 
 
 def main():
-    note, figures, examples_tsv, out = sys.argv[1:5]
+    note, figures, examples_tsv, lux_tsv, out = sys.argv[1:6]
     with open(examples_tsv, encoding="utf-8") as f:
         examples = [l.rstrip("\n").split("\t") for l in f if l.strip() and not l.startswith("#")]
+    with open(lux_tsv, encoding="utf-8") as f:
+        lux = {r[0]: r for r in (l.rstrip("\n").split("\t") for l in f if l.strip() and not l.startswith("#"))}
     with open(note, encoding="utf-8") as f:
-        text = convert(f.read(), figures, examples)
+        text = convert(f.read(), figures, examples, lux)
     with open(out, "w", encoding="utf-8") as f:
         f.write(text)
 

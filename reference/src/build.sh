@@ -13,17 +13,20 @@ out=$(dirname "$src")
 
 # The notes panes show the files' bytes in the Windows ANSI code page, and
 # are meant for Windows editors as well: Windows-1252 with CR LF line ends.
-for notes in luxnecesa.txt equival.txt; do
-  iconv -f UTF-8 -t WINDOWS-1252 "$src/$notes" | sed 's/$/\r/' > "$out/$notes"
-done
-
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+
+# The lux pane's values come from the one lux table, like the documents'.
+python3 "$src/notas.py" "$src/luxnecesa.txt" "$src/lux.tsv" "$work/luxnecesa.txt"
+cp "$src/equival.txt" "$work/equival.txt"
+for notes in luxnecesa.txt equival.txt; do
+  iconv -f UTF-8 -t WINDOWS-1252 "$work/$notes" | sed 's/$/\r/' > "$out/$notes"
+done
 
 python3 "$src/figuras.py" "$work/figuras"
 for note in "$src"/documentos/*.txt; do
   name=$(basename "$note" .txt)
-  python3 "$src/apunte.py" "$note" "$work/figuras" "$src/ejemplos.tsv" "$work/$name.fodt"
+  python3 "$src/apunte.py" "$note" "$work/figuras" "$src/ejemplos.tsv" "$src/lux.tsv" "$work/$name.fodt"
 done
 # PDF/A-2b: every font embedded, so the documents look the same everywhere.
 soffice --headless -env:UserInstallation="file://$work/perfil" \

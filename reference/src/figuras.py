@@ -272,7 +272,7 @@ def kelvin_scale():
         x = xpos(k)
         b += line(x, y1, x, y1 + 7) + text(x, y1 + 23, "%d" % k, 15)
     marks = [(1900, "vela"), (2700, "incandescente"), (3200, "halógena, teatro"),
-             (4000, "LED neutro"), (5600, "sol de mediodía"), (6500, "cielo nublado"),
+             (4000, "LED neutro"), (5250, "sol de mediodía"), (6500, "cielo nublado"),
              (9000, "cielo azul, sombra")]
     for i, (k, name) in enumerate(marks):
         x = xpos(k)
@@ -395,7 +395,7 @@ def room_section():
     b += dimension(775, lum + 8, 775, wp, "", colour=BLUE)
     b += text(785, (lum + wp) / 2 - 12, "h = 2,0 m", 19, "start", BLUE, "bold")
     b += text(785, (lum + wp) / 2 + 10, "de la luminaria", 15, "start", BLUE)
-    b += text(785, (lum + wp) / 2 + 29, "al plano útil", 15, "start", BLUE)
+    b += text(785, (lum + wp) / 2 + 29, "al plano de trabajo", 15, "start", BLUE)
     b += dimension(555, wp, 555, fl, "", colour="#c0392b") + text(547, (wp + fl) / 2 + 5, "0,8 m", 16, "end", "#c0392b")
     b += text(540, wp - 8, "plano de trabajo", 16, "end", "#c0392b")
     b += text(320, fl + 32, "Ancho o largo del local", 17, colour=GREY)

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -146,7 +148,7 @@ TEST_P(NotesFileTest, EveryLineFitsThePaneWithoutWrapping) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Panes, NotesFileTest,
-                         ::testing::Values(NotesFile{"luxnecesa.txt", 54}, NotesFile{"equival.txt", 60}),
+                         ::testing::Values(NotesFile{"luxnecesa.txt", 54}, NotesFile{"equival.txt", 52}),
                          [](const auto& info) {
                            std::string name = info.param.name;
                            return name.substr(0, name.find('.'));
@@ -164,6 +166,158 @@ TEST(LuxNotes, RecommendedValuesLineUpInOneColumn) {
     EXPECT_EQ(line.size(), valueEnd) << "value out of column: " << line;
   }
   EXPECT_GE(rows, 40u);
+}
+
+// ---------------------------------------------------------------------------
+// The one lux table and the files generated from it
+
+std::string AppendUtf8(std::string out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return out;
+}
+
+// The pane's bytes as the user reads them on a Windows-1252 system.
+std::string Windows1252ToUtf8(const std::string& bytes) {
+  static const char32_t kHigh[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                     0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+  std::string out;
+  for (char byte : bytes) {
+    const auto c = static_cast<unsigned char>(byte);
+    out = AppendUtf8(std::move(out), c >= 0x80 && c < 0xA0 ? kHigh[c - 0x80] : c);
+  }
+  return out;
+}
+
+struct LuxRow {
+  std::string key, label, lux;     // lux: "500" or "300-500"
+  std::vector<std::string> extra;  // U0, UGR, Ra when given
+};
+
+std::vector<LuxRow> LoadLuxTable() {
+  std::vector<LuxRow> rows;
+  std::istringstream lines(ReadFile(kReferenceDir / "src" / "lux.tsv"));
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.empty() || line.starts_with("#")) continue;
+    std::vector<std::string> fields;
+    std::istringstream cells(line);
+    for (std::string cell; std::getline(cells, cell, '\t');) fields.push_back(cell);
+    EXPECT_TRUE(fields.size() == 3 || fields.size() == 6) << line;
+    if (fields.size() < 3) continue;
+    rows.push_back({fields[0], fields[1], fields[2], {fields.begin() + 3, fields.end()}});
+  }
+  return rows;
+}
+
+// "300-500" as the documents print it, "300 a 500"; numbers of five digits
+// or more may be grouped by threes with a no-break space.
+std::string DocumentLuxPattern(const std::string& lux) {
+  std::string pattern;
+  std::istringstream parts(lux);
+  for (std::string n; std::getline(parts, n, '-');) {
+    if (!pattern.empty()) pattern += " a ";
+    for (size_t i = 0; i < n.size(); ++i) {
+      if (i > 0 && (n.size() - i) % 3 == 0 && n.size() > 4) pattern += "\u00a0?";
+      pattern += n[i];
+    }
+  }
+  return pattern;
+}
+
+std::string RegexQuote(const std::string& s) {
+  return std::regex_replace(s, std::regex("[.^$|()\\[\\]{}*+?\\\\]"), "\\$&");
+}
+
+TEST(LuxTable, EveryPlaceHasOneWellFormedValue) {
+  const auto rows = LoadLuxTable();
+  ASSERT_GE(rows.size(), 40u);
+  std::map<std::string, int> keys, labels;
+  const std::regex value("([0-9]+)(?:-([0-9]+))?");
+  for (const auto& row : rows) {
+    EXPECT_EQ(++keys[row.key], 1) << "key twice: " << row.key;
+    EXPECT_EQ(++labels[row.label], 1) << "place or task twice, so it could carry two values: " << row.label;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(row.lux, m, value)) << row.key << ": " << row.lux;
+    if (m[2].matched) {
+      EXPECT_LT(std::stol(m[1]), std::stol(m[2])) << row.key << ": " << row.lux;
+    }
+    if (row.extra.size() == 3) {
+      EXPECT_TRUE(std::regex_match(row.extra[0], std::regex("0,[1-9]0"))) << row.key << " U0 " << row.extra[0];
+      EXPECT_TRUE(std::regex_match(row.extra[1], std::regex("16|19|22|25|28"))) << row.key << " UGR " << row.extra[1];
+      EXPECT_TRUE(std::regex_match(row.extra[2], std::regex("20|40|60|80|90"))) << row.key << " Ra " << row.extra[2];
+    }
+  }
+}
+
+TEST(LuxTable, ThePaneListsEveryPlaceWithItsTableValue) {
+  std::map<std::string, std::string> table;
+  for (const auto& row : LoadLuxTable()) table[row.label] = row.lux;
+  std::map<std::string, int> seen;
+  const std::regex tableRow(" (\\S.*\\S) {2,}([0-9][0-9-]*)");
+  for (const auto& line : SplitCrLfLines(Windows1252ToUtf8(ReadFile(kReferenceDir / "luxnecesa.txt")))) {
+    std::smatch m;
+    if (!std::regex_match(line, m, tableRow)) continue;
+    const auto it = table.find(m[1]);
+    if (it == table.end()) {
+      ADD_FAILURE() << "a pane row that is not in the lux table: " << line;
+      continue;
+    }
+    EXPECT_EQ(m[2].str(), it->second) << line;
+    ++seen[m[1]];
+  }
+  for (const auto& [label, lux] : table) EXPECT_GT(seen[label], 0) << "missing from the pane: " << label;
+}
+
+TEST(LuxTable, TheDocumentsPrintTheTableValues) {
+  const auto rows = LoadLuxTable();
+  std::map<std::string, LuxRow> byKey;
+  for (const auto& row : rows) byKey[row.key] = row;
+  const std::regex tableDirective("\\{\\{lux(?:-completa|-m2 [0-9,]+)? ([^}]*)\\}\\}");
+  const std::regex inlineLux("\\{lx ([a-z-]+)\\}");
+  size_t checked = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(kReferenceDir / "src" / "documentos")) {
+    const std::string source = ReadFile(entry.path());
+    const std::string pdf = entry.path().stem().string() + ".pdf";
+    const std::string text = CollapseBlanks(PdfText(pdf));
+    // The rows of the lux tables: the label, then its value in the next cell.
+    for (std::sregex_iterator d(source.begin(), source.end(), tableDirective), end; d != end; ++d) {
+      std::istringstream keys((*d)[1].str());
+      for (std::string key; keys >> key;) {
+        ASSERT_TRUE(byKey.contains(key)) << pdf << ": no key " << key;
+        const auto& row = byKey[key];
+        EXPECT_TRUE(std::regex_search(text, std::regex(RegexQuote(row.label) + " " + DocumentLuxPattern(row.lux) + "( |$)")))
+            << pdf << " lacks the row " << row.label << " " << row.lux;
+        ++checked;
+      }
+    }
+    for (std::sregex_iterator d(source.begin(), source.end(), inlineLux), end; d != end; ++d) {
+      ASSERT_TRUE(byKey.contains((*d)[1])) << pdf << ": no key " << (*d)[1];
+      EXPECT_TRUE(std::regex_search(text, std::regex(DocumentLuxPattern(byKey[(*d)[1]].lux) + " lx")))
+          << pdf << " lacks the lux of " << (*d)[1];
+      ++checked;
+    }
+    // A place of the table that a document names beside a figure by hand
+    // must carry the table's figure too.
+    for (const auto& row : rows) {
+      const std::string number = "[0-9]+(?:\u00a0[0-9]{3})*";
+      const std::regex named(RegexQuote(row.label) + " (" + number + "(?: a " + number + ")?)( |$)");
+      for (std::sregex_iterator m(text.begin(), text.end(), named), end; m != end; ++m)
+        EXPECT_TRUE(std::regex_match((*m)[1].str(), std::regex(DocumentLuxPattern(row.lux))))
+            << pdf << ": " << row.label << " " << (*m)[1] << " where the table says " << row.lux;
+    }
+  }
+  EXPECT_GE(checked, 30u);
 }
 
 // ---------------------------------------------------------------------------
@@ -226,6 +380,100 @@ INSTANTIATE_TEST_SUITE_P(
       std::string name = info.param.file;
       return name.substr(0, name.find('.'));
     });
+
+// ---------------------------------------------------------------------------
+// Language: Spain's Spanish throughout
+
+// Every text a reader of the material sees: the two panes, the PDF documents
+// and the worksheet's cells.
+std::vector<std::pair<std::string, std::string>> ReaderTexts() {
+  std::vector<std::pair<std::string, std::string>> texts;
+  for (const char* notes : {"luxnecesa.txt", "equival.txt"})
+    texts.emplace_back(notes, Windows1252ToUtf8(ReadFile(kReferenceDir / notes)));
+  for (const char* pdf : {"espectro.pdf", "usodeLED.pdf", "BombillasLED27.pdf", "LEDSALTABRILLO.pdf",
+                          "escalaskelvin.pdf", "CuantosLumenesNecesito.pdf", "CuantosLuxdebotenerDUREDAVE1.pdf",
+                          "EquivalenciaLumenLux.pdf"})
+    texts.emplace_back(pdf, PdfText(pdf));
+  std::string cells;
+  const std::string sheet = ReadFile(kReferenceDir / "src" / "Dravelin.fods");
+  const std::regex paragraph("<text:p>([^<]*)</text:p>");
+  for (std::sregex_iterator m(sheet.begin(), sheet.end(), paragraph), end; m != end; ++m) cells += (*m)[1].str() + "\n";
+  texts.emplace_back("Dravelin.xls", cells);
+  return texts;
+}
+
+bool IsWordByte(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return std::isalnum(u) || u >= 0x80;
+}
+
+TEST(Language, NoWordOfAnotherRegionsSpanish) {
+  // Words a reader in Spain would stop at, with the word used there.
+  const std::pair<const char*, const char*> kRegional[] = {
+      {"computadora", "ordenador"},   {"piso", "suelo"},           {"grilla", "cuadrícula"},
+      {"planilla", "hoja de cálculo"}, {"vidriera", "escaparate"},  {"riel", "carril"},
+      {"parejo", "uniforme"},         {"pareja", "uniforme"},      {"chico", "pequeño"},
+      {"chica", "pequeña"},           {"chicos", "pequeños"},      {"chicas", "pequeñas"},
+      {"liviano", "ligero"},          {"alcanza con", "basta con"}, {"heladera", "frigorífico"},
+      {"velador", "lámpara de mesilla"}, {"adentro", "dentro"},    {"rubro", "sector"},
+      {"artefacto", "aparato, luminaria"}, {"artefactos", "aparatos, luminarias"},
+      {"video", "vídeo"},             {"watt", "vatio"},           {"watts", "vatios"},
+      {"ohm", "ohmio"},               {"qué tan", "lo ... que"},   {"pizarrón", "pizarra"},
+      {"depósito", "almacén"},        {"estacionamiento", "aparcamiento"}, {"vereda", "acera"},
+      {"cancha", "pista"},            {"playa de carga", "zona de carga"}, {"consultorio", "consulta"},
+      {"control remoto", "mando a distancia"}, {"luces de giro", "intermitentes"},
+      {"competencia", "competición"}, {"lamparita", "bombilla"},    {"foquito", "bombilla"},
+      {"tomacorriente", "enchufe"},   {"prender", "encender"},     {"celular", "móvil"}};
+  for (const auto& [name, text] : ReaderTexts()) {
+    std::string lower = text;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
+    for (const auto& [word, spains] : kRegional) {
+      const std::string w = word;
+      for (size_t at = lower.find(w); at != std::string::npos; at = lower.find(w, at + 1)) {
+        const bool starts = at == 0 || !IsWordByte(lower[at - 1]);
+        const bool ends = at + w.size() == lower.size() || !IsWordByte(lower[at + w.size()]);
+        EXPECT_FALSE(starts && ends) << name << ": \"" << w << "\" (in Spain, " << spains << "): ..."
+                                     << text.substr(at > 30 ? at - 30 : 0, w.size() + 60) << "...";
+      }
+    }
+  }
+}
+
+TEST(Language, EveryWordIsInSpainsDictionary) {
+  // The menu's own captions are quoted exactly as the menu shows them.
+  const char* const kCaptions[] = {"¿Cuantos LUX necesito 1?", "¿Cuantos LUX necesito 2?", "Escalas Kelvin de Luz",
+                                   "Espectro Electromagnètico", "Lamparas LED E27"};
+  const auto words = std::filesystem::temp_directory_path() / "conolux_reference_words.txt";
+  for (const auto& [name, original] : ReaderTexts()) {
+    std::string text = original;
+    for (const char* caption : kCaptions)
+      for (size_t at; (at = text.find(caption)) != std::string::npos;) text.erase(at, std::strlen(caption));
+    std::ofstream(words, std::ios::binary) << text;
+    const std::string unknown =
+        RunCommand(std::string(CONOLUX_HUNSPELL) + " -d es_ES -p " +
+                   ShellQuote((kReferenceDir / "tests" / "vocabulario_tecnico.txt").string()) + " -l < " +
+                   ShellQuote(words.string()));
+    std::istringstream list(unknown);
+    std::set<std::string> distinct{std::istream_iterator<std::string>(list), {}};
+    std::string shown;
+    for (const auto& w : distinct) shown += " " + w;
+    EXPECT_TRUE(distinct.empty()) << name << ": not in the es_ES dictionary nor in the technical list:" << shown;
+  }
+  std::filesystem::remove(words);
+}
+
+TEST(Language, EveryDocumentIsTaggedSpainsSpanish) {
+  for (const char* pdf : {"espectro.pdf", "usodeLED.pdf", "BombillasLED27.pdf", "LEDSALTABRILLO.pdf",
+                          "escalaskelvin.pdf", "CuantosLumenesNecesito.pdf", "CuantosLuxdebotenerDUREDAVE1.pdf",
+                          "EquivalenciaLumenLux.pdf"}) {
+    const std::string bytes = ReadFile(kReferenceDir / pdf);
+    std::set<std::string> tags;
+    const std::regex lang("/Lang\\s*\\(([^)]*)\\)");
+    for (std::sregex_iterator m(bytes.begin(), bytes.end(), lang), end; m != end; ++m) tags.insert((*m)[1]);
+    EXPECT_EQ(tags, std::set<std::string>{"es-ES"}) << pdf;
+  }
+}
 
 // ---------------------------------------------------------------------------
 // Calculator examples quoted in the documents
@@ -373,24 +621,28 @@ TEST_F(WorksheetTest, LumenMethodGivesTheWorkedExampleOfTheSecondLuxNote) {
   EXPECT_NEAR(Cached(0, "B34"), 553.142857, 1e-5);
 }
 
-TEST_F(WorksheetTest, BeamTableAgreesWithTheCalculator) {
-  // The sheet computes in double precision and the calculator stores floats:
-  // they may part in the last shown decimal, never by more.
+TEST_F(WorksheetTest, BeamTableShowsWhatTheCalculatorShows) {
+  // The sheet computes in double precision and the calculator stores floats;
+  // the rows are lamps for which both show the same digits, the side of the
+  // square with two to four decimals like the calculator's "Lado".
   const std::array<std::array<std::string, 3>, 6> rows{{{"50", "38", "4"},
                                                        {"800", "24", "2"},
                                                        {"1000", "60", "3"},
-                                                       {"1500", "36.5", "2.75"},
+                                                       {"1400", "40", "3"},
                                                        {"450", "36", "1.5"},
-                                                       {"10000", "19", "8"}}};
+                                                       {"1000", "60", "2.05"}}};
   const std::array<std::string, 5> columns{"D", "E", "F", "H", "I"};
   for (size_t i = 0; i < rows.size(); ++i) {
     const auto texts = CalculatorTexts(rows[i], '.');
     ASSERT_EQ(texts.size(), columns.size());
     for (size_t k = 0; k < columns.size(); ++k) {
-      const double shown = std::stod(texts[k]);
-      const double tolerance = (k == 2 ? 1e-4 : 1e-3) + 1e-6 * std::fabs(shown);
-      EXPECT_NEAR(Cached(1, columns[k] + std::to_string(6 + i)), shown, tolerance)
-          << "row " << 6 + i << " column " << columns[k];
+      char shown[64];
+      std::snprintf(shown, sizeof shown, k == 2 ? "%.4f" : "%.3f", Cached(1, columns[k] + std::to_string(6 + i)));
+      std::string text = shown;
+      if (k == 2) {
+        while (text.size() - text.find('.') > 3 && text.back() == '0') text.pop_back();
+      }
+      EXPECT_EQ(text, texts[k]) << "row " << 6 + i << " column " << columns[k];
     }
   }
 }

@@ -35,8 +35,9 @@ testing=(
   fonts-liberation
   # driving the real window in tests: a virtual display, key presses, screenshots
   xvfb xauth x11-utils xdotool imagemagick xclip
-  # checking the reference documents: text and fonts of the PDF files
-  poppler-utils
+  # checking the reference documents: text and fonts of the PDF files, and
+  # their spelling against Spain's Spanish dictionary
+  poppler-utils hunspell hunspell-es
   # checking the package: its policy, its menu entry, its software-centre data
   lintian desktop-file-utils appstream
 )

@@ -1,17 +1,28 @@
-// Feeds arbitrary entry texts and separators to the calculation, and checks
-// that every result text reads back, under the same separator, as a value
-// that is written as the same text again.
+// Feeds arbitrary entry texts and separators to the calculation and checks,
+// for every input:
+//  - each result text is what the exact decimal expansion of its value,
+//    rounded by the display rule, allows, and reads back as the same text;
+//  - each entry the conversion gets exactly has strtold's value;
+//  - a completed calculation's stored quantities agree with their formulas;
+//  - negating the angle or the distance changes only the diameter's sign;
+//  - "," and "." give the same outcome apart from the separator.
 //
 // Input: one byte choosing the separator, then the flux, angle and distance
 // texts separated by TAB bytes; and, reading the same bytes as a raw extended
 // value, a direct check of the formatter.
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "calc/check/exact_decimal.h"
+#include "calc/check/formulas.h"
 #include "calc/decimal_separator.h"
 #include "calc/entry_number.h"
 #include "calc/exception.h"
@@ -22,21 +33,108 @@ namespace {
 
 using namespace conolux;
 
-[[noreturn]] void Fail(const char* what, const std::string& text, const std::string& again) {
-  std::fprintf(stderr, "%s: \"%s\" came back as \"%s\"\n", what, text.c_str(), again.c_str());
+[[noreturn]] void Fail(const std::string& what) {
+  std::fprintf(stderr, "%s\n", what.c_str());
   std::abort();
 }
 
-void CheckReadsBack(const std::string& text, DisplayPattern pattern, char separator) {
-  if (text == "NAN" || text == "INF" || text == "-INF") return;  // not entry syntax
-  long double value;
-  try {
-    value = ParseEntryNumber(text, separator);
-  } catch (const EConvertError&) {
-    Fail("result text does not parse", text, "");
+// Exact expansions of the largest and smallest extended values take a few
+// thousand digits; the calculation only ever hands over singles (and twice
+// a single), so raw values are checked exactly within a range that holds
+// every double.
+bool CheapToExpand(long double value) {
+  int exponent = 0;
+  std::frexp(value, &exponent);
+  return exponent > -1100 && exponent < 1100;
+}
+
+void CheckText(const std::string& text, long double value, DisplayPattern pattern,
+               char separator) {
+  if (CheapToExpand(value)) {
+    const std::vector<std::string> accepted = check::AcceptedResultTexts(value, pattern, separator);
+    if (std::find(accepted.begin(), accepted.end(), text) == accepted.end()) {
+      Fail("value " + std::to_string(static_cast<double>(value)) + " written as \"" + text +
+           "\", the rule gives \"" + accepted[0] + "\"");
+    }
   }
-  const std::string again = FormatResultNumber(value, pattern, separator);
-  if (again != text) Fail("result text does not read back", text, again);
+  if (text == "NAN" || text == "INF" || text == "-INF") return;  // not entry syntax
+  long double again;
+  try {
+    again = ParseEntryNumber(text, separator);
+  } catch (const EConvertError&) {
+    Fail("result text \"" + text + "\" does not parse");
+  }
+  const std::string rewritten = FormatResultNumber(again, pattern, separator);
+  if (rewritten != text) Fail("result text \"" + text + "\" came back as \"" + rewritten + "\"");
+}
+
+void CheckEntry(std::string_view text, char separator) {
+  const std::string plain = check::StrtoldTextIfExact(text, separator);
+  if (plain.empty()) return;
+  const long double expected = std::strtold(plain.c_str(), nullptr);
+  const long double value = ParseEntryNumber(text, separator);
+  if (value != expected || std::signbit(value) != std::signbit(expected)) {
+    Fail("entry \"" + std::string(text) + "\" differs from strtold(\"" + plain + "\")");
+  }
+}
+
+struct Outcome {
+  std::vector<std::string> texts;
+  std::string failure;
+  bool convertError = false;
+  StoredQuantities stored{};
+  bool operator==(const Outcome& o) const { return texts == o.texts && failure == o.failure; }
+};
+
+long double ValueOf(ResultField field, const StoredQuantities& q) {
+  switch (field) {
+    case ResultField::Diameter: return 2.0L * q.radius;
+    case ResultField::Area: return q.area;
+    case ResultField::Side: return q.side;
+    case ResultField::Intensity: return q.intensity;
+    case ResultField::Illuminance: return q.illuminance;
+  }
+  return 0;
+}
+
+Outcome Run(std::string_view flux, std::string_view angle, std::string_view distance,
+            char separator, bool checkTexts) {
+  Outcome o;
+  try {
+    Calculate(
+        {flux, angle, distance}, separator,
+        [&](ResultField field, const std::string& text) {
+          o.texts.push_back(text);
+          if (checkTexts) {
+            CheckText(text, ValueOf(field, o.stored),
+                      field == ResultField::Side ? kPatternSide : kPatternThreeDecimals, separator);
+          }
+        },
+        [](const std::string&) {}, &o.stored);
+  } catch (const EConvertError& e) {
+    o.failure = "convert: " + e.Message();
+    o.convertError = true;
+  } catch (const Exception& e) {
+    o.failure = typeid(e).name() + (": " + e.Message());
+  }
+  return o;
+}
+
+std::string Negated(const std::string& text, char separator) {
+  if (text == "NAN") return text;
+  if (text[0] == '-') return text.substr(1);
+  if (text.find_first_not_of(std::string("0") + separator) == std::string::npos) return text;
+  return "-" + text;
+}
+
+bool StartsUnsigned(std::string_view text, char separator) {
+  return !text.empty() && ((text[0] >= '0' && text[0] <= '9') || text[0] == separator);
+}
+
+std::string Swapped(std::string_view text, char a, char b) {
+  std::string s(text);
+  for (char& c : s) c = c == a ? b : c == b ? a : c;
+  return s;
 }
 
 }  // namespace
@@ -57,22 +155,42 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     start = tab == std::string_view::npos ? rest.size() : tab + 1;
   }
 
-  try {
-    Calculate(
-        {fields[0], fields[1], fields[2]}, separator,
-        [&](ResultField field, const std::string& text) {
-          CheckReadsBack(text, field == ResultField::Side ? kPatternSide : kPatternThreeDecimals,
-                         separator);
-        },
-        [](const std::string&) {});
-  } catch (const Exception&) {
+  for (std::string_view field : fields) CheckEntry(field, separator);
+  const Outcome outcome = Run(fields[0], fields[1], fields[2], separator, true);
+  if (outcome.failure.empty()) {
+    const std::string disagreement = check::FormulaDisagreement(outcome.stored);
+    if (!disagreement.empty()) Fail(disagreement);
   }
 
-  if (size >= 1 + sizeof(long double)) {
+  if (!outcome.convertError) {
+    Outcome expected = outcome;
+    if (!expected.texts.empty()) expected.texts[0] = Negated(expected.texts[0], separator);
+    for (int negate : {1, 2}) {
+      if (!StartsUnsigned(fields[negate], separator)) continue;
+      std::string negated[3] = {std::string(fields[0]), std::string(fields[1]),
+                                std::string(fields[2])};
+      negated[negate].insert(0, 1, '-');
+      if (!(Run(negated[0], negated[1], negated[2], separator, false) == expected)) {
+        Fail(negate == 1 ? "negating the angle changed more than the diameter's sign"
+                         : "negating the distance changed more than the diameter's sign");
+      }
+    }
+  }
+
+  if (separator == '.' || separator == ',') {
+    const char other = separator == '.' ? ',' : '.';
+    Outcome swapped = Run(Swapped(fields[0], '.', ','), Swapped(fields[1], '.', ','),
+                          Swapped(fields[2], '.', ','), other, false);
+    for (std::string& text : swapped.texts) text = Swapped(text, '.', ',');
+    swapped.failure = Swapped(swapped.failure, '.', ',');
+    if (!(swapped == outcome)) Fail("',' and '.' gave different outcomes");
+  }
+
+  if (size >= 1 + 10) {
     long double raw = 0;
     std::memcpy(&raw, data + 1, 10);  // the 80 bits that hold the value
     for (DisplayPattern pattern : {kPatternThreeDecimals, kPatternSide}) {
-      CheckReadsBack(FormatResultNumber(raw, pattern, separator), pattern, separator);
+      CheckText(FormatResultNumber(raw, pattern, separator), raw, pattern, separator);
     }
   }
   return 0;

@@ -37,6 +37,9 @@ from xml.sax.saxutils import escape
 
 TEXT_WIDTH_CM = 17.0
 
+# The edition of the notes, printed at the foot of every page.
+EDITION = "versión 2, diciembre de 2026"
+
 HEAD = """<?xml version="1.0" encoding="UTF-8"?>
 <office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
  xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
@@ -159,7 +162,7 @@ HEAD = """<?xml version="1.0" encoding="UTF-8"?>
 </office:automatic-styles>
 <office:master-styles>
  <style:master-page style:name="Standard" style:page-layout-name="Pagina">
-  <style:footer><text:p text:style-name="PiePagina">Conolux · Apuntes de iluminación · {title}<text:tab/>página <text:page-number text:select-page="current"/> de <text:page-count/></text:p></style:footer>
+  <style:footer><text:p text:style-name="PiePagina">Conolux · Apuntes de iluminación · {title} · {edition}<text:tab/>página <text:page-number text:select-page="current"/> de <text:page-count/></text:p></style:footer>
  </style:master-page>
 </office:master-styles>
 <office:body><office:text>
@@ -173,7 +176,8 @@ INLINE_STYLES = ["Negrita", "Italica", "Teclas", "Sup", "Sub"]
 EXAMPLE_HEADER = ["Caso", "Flujo (lm)", "Ángulo (°)", "Distancia (m)",
                   "Diámetro (m)", "Área (m²)", "Lado (m)", "Intensidad (cd)",
                   "Iluminancia (lx)"]
-EXAMPLE_WIDTHS = [2.8, 1.3, 1.35, 1.85, 1.85, 1.5, 1.35, 2.0, 2.2]
+# Wide enough that no case name and no number wraps inside its cell.
+EXAMPLE_WIDTHS = [3.8, 1.15, 1.2, 1.65, 1.65, 1.4, 1.25, 1.95, 1.95]
 # The columns typed into the calculator are green like its entry boxes.
 EXAMPLE_HEADER_STYLES = ["CeldaCab"] + ["CeldaCabEntrada"] * 3 + ["CeldaCab"] * 5
 
@@ -190,7 +194,18 @@ def inline(text):
     return "".join(out)
 
 
+# A formula in running text stays on one line: the blanks around its
+# operators, and after cos or tan, do not break.
+FORMULA_BLANKS = re.compile(r" ([=·×/−+≈]) |(?<=\b(?:cos|tan)) ")
+
+
+def keep_formulas_whole(text):
+    return FORMULA_BLANKS.sub(lambda m: "\u00a0%s\u00a0" % m.group(1) if m.group(1) else "\u00a0", text)
+
+
 def para(style, text):
+    if style in ("Cuerpo", "CuerpoSigue", "Lista", "Nota"):
+        text = keep_formulas_whole(text)
     return '<text:p text:style-name="%s">%s</text:p>\n' % (style, inline(text))
 
 
@@ -392,7 +407,7 @@ def convert(source, figures, examples, lux):
         else:
             doc.body.append(para("Cuerpo", " ".join(l.strip() for l in rest)))
 
-    return (HEAD.replace("{title}", escape(title)).replace("{subtitle}", escape(subtitle))
+    return (HEAD.replace("{edition}", EDITION).replace("{title}", escape(title)).replace("{subtitle}", escape(subtitle))
             .replace("{automatic}", "\n".join(doc.auto)) + "".join(doc.body) + TAIL)
 
 

@@ -274,11 +274,13 @@ def kelvin_scale():
     marks = [(1900, "vela"), (2700, "incandescente"), (3200, "halógena, teatro"),
              (4000, "LED neutro"), (5250, "sol de mediodía"), (6500, "cielo nublado"),
              (9000, "cielo azul, sombra")]
+    # Three heights, so that no label runs into its neighbour's tick.
+    levels = {"incandescente": 54}
     for i, (k, name) in enumerate(marks):
         x = xpos(k)
-        up = i % 2 == 0
-        b += line(x, y0 - 4, x, y0 - (34 if up else 14), GREY, 1)
-        b += text(x, y0 - (40 if up else 20), name, 15, colour=GREY)
+        rise = levels.get(name, 34 if i % 2 == 0 else 14)
+        b += line(x, y0 - 4, x, y0 - rise, GREY, 1)
+        b += text(x, y0 - rise - 6, name, 15, colour=GREY)
     for a, z, name in [(2000, 3300, "cálida"), (3300, 5300, "neutra"), (5300, 10000, "fría / luz día")]:
         xa, xz = xpos(a), xpos(z)
         b += line(xa + 2, y1 + 48, xz - 2, y1 + 48, BLUE, 2)
@@ -404,18 +406,19 @@ def room_section():
 
 def centre_and_edge():
     """Illuminance across the lit circle of a uniform cone (50 lm, 38°, 4 m)."""
-    w, h = 800, 360
+    w, h = 800, 470
     phi, alpha, d = 50.0, 38.0, 4.0
     half = math.radians(alpha / 2)
     intensity = phi / (2 * math.pi * (1 - math.cos(half)))
     radius = d * math.tan(half)
-    left, right, top, bottom = 90, 760, 40, 290
-    emax, emin = 10.0, 6.0
+    left, right, top, bottom = 90, 760, 40, 400
+    # From zero, so that the drop from centre to edge looks as large as it is.
+    emax, emin = 10.0, 0.0
     def pos(x, e):
         return (left + (right - left) * (x + radius) / (2 * radius),
                 bottom - (bottom - top) * (e - emin) / (emax - emin))
     b = ""
-    for e in (6, 7, 8, 9, 10):
+    for e in (0, 2, 4, 6, 8, 10):
         _, y = pos(0, e)
         b += line(left, y, right, y, "#d0d7de", 1) + text(left - 8, y + 5, "%d" % e, 16, "end")
     pts = []

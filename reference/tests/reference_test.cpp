@@ -347,6 +347,16 @@ TEST_P(DocumentTest, IsAPdfOfAFewPagesWithItsTitle) {
       << "title not on the first page";
 }
 
+TEST_P(DocumentTest, NamesItsSourcesAndShowsItsEditionOnEveryPage) {
+  const std::string text = PdfText(GetParam().file);
+  const auto pages = std::count(text.begin(), text.end(), '\f');
+  const std::regex edition("versión [0-9]+, (enero|febrero|marzo|abril|mayo|junio|julio|agosto|septiembre|octubre|"
+                           "noviembre|diciembre) de 20[0-9]{2}");
+  const auto editions = std::distance(std::sregex_iterator(text.begin(), text.end(), edition), std::sregex_iterator());
+  EXPECT_EQ(editions, pages) << "a page without the edition and its date";
+  EXPECT_TRUE(std::regex_search(CollapseBlanks(text), std::regex("Fuentes: \\S"))) << "no sources named";
+}
+
 TEST_P(DocumentTest, EmbedsEveryFontItUses) {
   const std::string fonts =
       RunCommand(std::string(CONOLUX_PDFFONTS) + " " + ShellQuote((kReferenceDir / GetParam().file).string()));
@@ -607,6 +617,12 @@ TEST_F(WorksheetTest, IsABiff8WorkbookWithTwoSheetsOfFormulas) {
   const auto formulas = Formulas();
   EXPECT_GE(std::count_if(formulas.begin(), formulas.end(), [](const auto& f) { return f.sheet == 0; }), 15);
   EXPECT_GE(std::count_if(formulas.begin(), formulas.end(), [](const auto& f) { return f.sheet == 1; }), 40);
+}
+
+TEST_F(WorksheetTest, NamesItsSourcesEditionAndDate) {
+  // Cell texts are stored as 8-bit characters when they fit, else UTF-16.
+  EXPECT_NE(bytes_.find("Fuentes: UNE-EN 12464-1"), std::string::npos);
+  EXPECT_TRUE(std::regex_search(bytes_, std::regex("n [0-9]+, [a-z]+ de 20[0-9]{2}\\. Fuentes: "))) << "no edition and date";
 }
 
 TEST_F(WorksheetTest, LumenMethodGivesTheWorkedExampleOfTheSecondLuxNote) {

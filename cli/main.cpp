@@ -2,6 +2,10 @@
 //
 //   conolux-calc [--separator C] FLUX ANGLE DISTANCE
 //   conolux-calc --batch [--separator C]  < lines of FLUX<TAB>ANGLE<TAB>DISTANCE
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -28,7 +32,8 @@ const char kUsage[] =
     "equal area, the intensity in candelas and the illuminance in lux.\n"
     "With --batch, reads FLUX<TAB>ANGLE<TAB>DISTANCE lines from standard input and\n"
     "writes one line of TAB-separated results for each; a failure ends its line\n"
-    "with a field \"!\" followed by the message.\n"
+    "with a field \"!\" followed by the message; a line longer than 1 MiB gets\n"
+    "that field alone. Control characters in messages are written as \\r, \\x00...\n"
     "C is the decimal separator (one character, e.g. ','); by default the\n"
     "locale's (LC_NUMERIC).\n";
 
@@ -48,133 +53,244 @@ int UsageError(const char* problem) {
   return kExitUsage;
 }
 
+// A message as one line that any reader sees whole: control characters are
+// written as C escapes (\r, \t, \x00), and the backslash as \\ so an escape
+// can be told from a typed backslash.
+std::string Visible(std::string_view message) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string text;
+  text.reserve(message.size());
+  for (const char c : message) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\\') {
+      text += "\\\\";
+    } else if (c == '\t') {
+      text += "\\t";
+    } else if (c == '\n') {
+      text += "\\n";
+    } else if (c == '\r') {
+      text += "\\r";
+    } else if (byte < 0x20 || byte == 0x7F) {
+      text += "\\x";
+      text += kHex[byte >> 4];
+      text += kHex[byte & 0xF];
+    } else {
+      text += c;
+    }
+  }
+  return text;
+}
+
+// Standard output, written in large blocks with write(2) so that every
+// failure is seen: a full disk, a closed descriptor, a broken pipe.
+class Output {
+ public:
+  ~Output() { Flush(); }
+
+  void Append(std::string_view text) {
+    if (text.size() > kBlock - used_) {
+      Flush();
+      if (text.size() >= kBlock) {
+        WriteAll(text.data(), text.size());
+        return;
+      }
+    }
+    std::memcpy(block_ + used_, text.data(), text.size());
+    used_ += text.size();
+  }
+  void Append(char c) {
+    if (used_ == kBlock) Flush();
+    block_[used_++] = c;
+  }
+
+  void Flush() {
+    WriteAll(block_, used_);
+    used_ = 0;
+  }
+
+  // The first write failure, 0 while every byte got out.
+  int Error() const { return error_; }
+
+ private:
+  void WriteAll(const char* data, std::size_t size) {
+    while (size > 0 && error_ == 0) {
+      const ssize_t written = ::write(STDOUT_FILENO, data, size);
+      if (written < 0) {
+        if (errno != EINTR) error_ = errno;
+        continue;
+      }
+      data += written;
+      size -= static_cast<std::size_t>(written);
+    }
+  }
+
+  static constexpr std::size_t kBlock = 1 << 16;
+  char block_[kBlock];
+  std::size_t used_ = 0;
+  int error_ = 0;
+};
+
+int WriteFailure(int error) {
+  std::fprintf(stderr, "conolux-calc: cannot write the results: %s\n", std::strerror(error));
+  return kExitFailure;
+}
+
 int RunOnce(const std::vector<std::string_view>& entries, char separator) {
+  Output out;
+  int status = 0;
   try {
     conolux::Calculate(
         {entries[0], entries[1], entries[2]}, separator,
-        [](ResultField field, const std::string& text) {
-          std::printf("%s: %s\n", FieldName(field), text.c_str());
+        [&](ResultField field, const std::string& text) {
+          out.Append(FieldName(field));
+          out.Append(": ");
+          out.Append(text);
+          out.Append('\n');
         },
-        [](const std::string& report) {
-          std::fflush(stdout);
-          std::fprintf(stderr, "%s\n", report.c_str());
+        [&](const std::string& report) {
+          out.Flush();  // what came before the report shows before it
+          std::fprintf(stderr, "%s\n", Visible(report).c_str());
         });
   } catch (const conolux::Exception& failure) {
-    std::fflush(stdout);
-    std::fprintf(stderr, "%s\n", conolux::ErrorBoxText(failure.Message()).c_str());
-    return kExitFailure;
+    out.Flush();
+    std::fprintf(stderr, "%s\n", Visible(conolux::ErrorBoxText(failure.Message())).c_str());
+    status = kExitFailure;
   }
-  return 0;
+  out.Flush();
+  if (out.Error() != 0) return WriteFailure(out.Error());
+  return status;
 }
 
 // Reads standard input in large blocks and hands over each line without its
-// line end (LF, or CR LF); a last line without LF counts too.
+// line end (LF, or CR LF); a last line without LF counts too. A line longer
+// than kMaxLineBytes is skipped up to its LF and handed over as too long, so
+// memory stays bounded whatever the input.
 class LineReader {
  public:
-  bool Next(std::string_view& line) {
+  static constexpr std::size_t kMaxLineBytes = 1 << 20;
+
+  enum class Line { Done, Whole, TooLong };
+
+  Line Next(std::string_view& line) {
     for (;;) {
       const char* start = buffer_.data() + begin_;
-      const auto* lf =
-          static_cast<const char*>(std::memchr(start, '\n', end_ - begin_));
-      if (lf != nullptr) {
+      const auto* lf = static_cast<const char*>(std::memchr(start, '\n', end_ - begin_));
+      if (lf != nullptr && static_cast<std::size_t>(lf - start) <= kMaxLineBytes) {
         line = std::string_view(start, lf - start);
         begin_ = lf - buffer_.data() + 1;
         DropCarriageReturn(line);
-        return true;
+        return Line::Whole;
       }
+      if (lf != nullptr || end_ - begin_ > kMaxLineBytes) return SkipLongLine();
       if (eof_) {
-        if (begin_ == end_) return false;
+        if (begin_ == end_) return Line::Done;
         line = std::string_view(start, end_ - begin_);
         begin_ = end_;
         DropCarriageReturn(line);
-        return true;
+        return Line::Whole;
       }
       Refill();
     }
   }
+
+  bool ReadFailed() const { return readError_ != 0; }
+  int ReadError() const { return readError_; }
 
  private:
   static void DropCarriageReturn(std::string_view& line) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   }
 
+  // Drops the long line's bytes up to and including its LF (or the end).
+  Line SkipLongLine() {
+    for (;;) {
+      const char* start = buffer_.data() + begin_;
+      const auto* lf = static_cast<const char*>(std::memchr(start, '\n', end_ - begin_));
+      if (lf != nullptr) {
+        begin_ = lf - buffer_.data() + 1;
+        return Line::TooLong;
+      }
+      begin_ = end_ = 0;
+      if (eof_) return Line::TooLong;
+      Refill();
+    }
+  }
+
   void Refill() {
-    // Keep the unfinished line, then read behind it; a line longer than the
-    // buffer makes the buffer grow, nothing else does.
+    // Keep the unfinished line, then read behind it; the buffer grows only
+    // for a line longer than it, and never past the longest line taken.
     std::memmove(buffer_.data(), buffer_.data() + begin_, end_ - begin_);
     end_ -= begin_;
     begin_ = 0;
-    if (end_ == buffer_.size()) buffer_.resize(buffer_.size() * 2);
-    const std::size_t got = std::fread(buffer_.data() + end_, 1, buffer_.size() - end_, stdin);
-    end_ += got;
-    if (got == 0) eof_ = true;
+    if (end_ == buffer_.size()) buffer_.resize(std::min(buffer_.size() * 2, kMaxBuffer));
+    for (;;) {
+      const ssize_t got = ::read(STDIN_FILENO, buffer_.data() + end_, buffer_.size() - end_);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) readError_ = errno;
+      if (got <= 0) {
+        eof_ = true;
+      } else {
+        end_ += static_cast<std::size_t>(got);
+      }
+      return;
+    }
   }
 
+  static constexpr std::size_t kMaxBuffer = kMaxLineBytes + (1 << 16);
   std::vector<char> buffer_ = std::vector<char>(1 << 16);
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
   bool eof_ = false;
-};
-
-class BatchWriter {
- public:
-  ~BatchWriter() { Flush(); }
-  void Append(std::string_view text) {
-    out_.append(text);
-    if (out_.size() >= kFlushAt) Flush();
-  }
-  void Flush() {
-    std::fwrite(out_.data(), 1, out_.size(), stdout);
-    out_.clear();
-  }
-
- private:
-  static constexpr std::size_t kFlushAt = 1 << 16;
-  std::string out_;
+  int readError_ = 0;
 };
 
 int RunBatch(char separator) {
   LineReader reader;
-  BatchWriter writer;
+  Output out;
   std::string_view line;
-  std::vector<std::string_view> fields;
-  while (reader.Next(line)) {
-    fields.clear();
-    for (std::size_t start = 0;;) {
-      const std::size_t tab = line.find('\t', start);
-      fields.push_back(line.substr(start, tab - start));
-      if (tab == std::string_view::npos) break;
-      start = tab + 1;
-    }
-    if (fields.size() != 3) {
-      writer.Append("!expected 3 TAB-separated fields (FLUX, ANGLE, DISTANCE), found ");
-      writer.Append(std::to_string(fields.size()));
-      writer.Append("\n");
+  for (;;) {
+    const LineReader::Line kind = reader.Next(line);
+    if (kind == LineReader::Line::Done || out.Error() != 0) break;
+    if (kind == LineReader::Line::TooLong) {
+      out.Append("!line longer than " + std::to_string(LineReader::kMaxLineBytes) + " bytes\n");
       continue;
     }
+    const std::size_t tabs = static_cast<std::size_t>(std::count(line.begin(), line.end(), '\t'));
+    if (tabs != 2) {
+      out.Append("!expected 3 TAB-separated fields (FLUX, ANGLE, DISTANCE), found " +
+                 std::to_string(tabs + 1) + "\n");
+      continue;
+    }
+    const std::size_t tab1 = line.find('\t');
+    const std::size_t tab2 = line.find('\t', tab1 + 1);
+    const std::string_view fields[3] = {line.substr(0, tab1),
+                                        line.substr(tab1 + 1, tab2 - tab1 - 1),
+                                        line.substr(tab2 + 1)};
     bool first = true;
     try {
       conolux::Calculate(
           {fields[0], fields[1], fields[2]}, separator,
           [&](ResultField, const std::string& text) {
-            if (!first) writer.Append("\t");
-            writer.Append(text);
+            if (!first) out.Append('\t');
+            out.Append(text);
             first = false;
           },
           nullptr);
     } catch (const conolux::Exception& failure) {
-      if (!first) writer.Append("\t");
-      writer.Append("!");
-      writer.Append(conolux::ErrorBoxText(failure.Message()));
+      if (!first) out.Append('\t');
+      out.Append('!');
+      out.Append(Visible(conolux::ErrorBoxText(failure.Message())));
     }
-    writer.Append("\n");
+    out.Append('\n');
   }
-  writer.Flush();
-  if (std::ferror(stdin)) {
-    std::fprintf(stderr, "conolux-calc: error reading standard input\n");
+  out.Flush();
+  if (out.Error() != 0) return WriteFailure(out.Error());
+  if (reader.ReadFailed()) {
+    std::fprintf(stderr, "conolux-calc: cannot read standard input: %s\n",
+                 std::strerror(reader.ReadError()));
     return kExitFailure;
   }
-  return std::fflush(stdout) == 0 ? 0 : kExitFailure;
+  return 0;
 }
 
 }  // namespace

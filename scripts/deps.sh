@@ -40,6 +40,8 @@ testing=(
   poppler-utils hunspell hunspell-es
   # checking the package: its policy, its menu entry, its software-centre data
   lintian desktop-file-utils appstream
+  # the fuzz target's build check: clang with libFuzzer's runtime
+  clang libclang-rt-14-dev
 )
 
 case ${1:-run} in

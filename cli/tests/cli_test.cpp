@@ -1,5 +1,6 @@
 // Runs the real conolux-calc and checks what it prints and how it exits.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,10 +40,17 @@ class ConoluxCalc : public ::testing::Test {
   Result Run(const std::string& args, const std::string& input = "",
              const std::string& env = "LC_ALL=C") {
     std::ofstream(dir_ / "in", std::ios::binary) << input;
-    const std::string command = env + " '" CONOLUX_CALC_BINARY "' " + args + " <'" +
-                                (dir_ / "in").string() + "' >'" + (dir_ / "out").string() +
-                                "' 2>'" + (dir_ / "err").string() + "'";
-    const int status = std::system(command.c_str());
+    return RunShell(env + " '" CONOLUX_CALC_BINARY "' " + args + " <'" + (dir_ / "in").string() +
+                    "' >'" + (dir_ / "out").string() + "'");
+  }
+
+  // `command` is a shell command line that runs conolux-calc (as $CALC) with
+  // its own redirections of standard input and output.
+  Result RunShell(const std::string& command) {
+    std::ofstream(dir_ / "out", std::ios::binary) << "";
+    const std::string line = "CALC='" CONOLUX_CALC_BINARY "'; export LC_ALL=C; " + command +
+                             " 2>'" + (dir_ / "err").string() + "'";
+    const int status = std::system(line.c_str());
     Result r;
     r.out = ReadFile(dir_ / "out");
     r.err = ReadFile(dir_ / "err");
@@ -158,6 +166,97 @@ TEST_F(ConoluxCalc, SeparatorComesFromTheLocaleByDefault) {
   EXPECT_EQ(Run("--separator . 50 38.5 4", "", spanish).exitCode, 0);
   // An unknown locale falls back to '.'.
   EXPECT_EQ(Run("50 38.0 4", "", "LC_ALL=xx_NOWHERE.UTF-8").exitCode, 0);
+}
+
+TEST_F(ConoluxCalc, OutputThatCannotBeWrittenEndsWithAMessageAndExitOne) {
+  const struct {
+    const char* what;
+    std::string command;
+  } cases[] = {
+      {"a full disk", "\"$CALC\" 50 38 4 >/dev/full"},
+      {"a full disk after a failure", "\"$CALC\" 50 38 0 >/dev/full"},
+      {"a closed standard output", "\"$CALC\" 50 38 4 >&-"},
+      {"--batch into a full disk", "printf '50\\t38\\t4\\n' | \"$CALC\" --batch >/dev/full"},
+      {"--batch with a closed standard output", "printf '50\\t38\\t4\\n' | \"$CALC\" --batch >&-"},
+      {"--batch writing many blocks into a full disk",
+       "yes \"$(printf '50\\t38\\t4')\" | head -n 100000 | \"$CALC\" --batch >/dev/full"},
+  };
+  for (const auto& c : cases) {
+    const Result r = RunShell(c.command);
+    EXPECT_EQ(r.exitCode, 1) << c.what;
+    EXPECT_NE(r.err.find("conolux-calc: cannot write the results: "), std::string::npos)
+        << c.what << ": " << r.err;
+  }
+}
+
+TEST_F(ConoluxCalc, BatchGivesAnOverLongLineItsOwnLineAndGoesOn) {
+  const std::size_t limit = 1 << 20;
+  const std::string input = "50\t38\t" + std::string(limit - 7, ' ') + "4\n" +  // just fits
+                            std::string(limit + 1, 'x') + "\n" +                 // one byte over
+                            "800\t24\t2\n" + std::string(3 * limit, '\t') + "\r\n" +
+                            "1000\t60\t3\n" + std::string(limit + 7, '9');  // no line end
+  const Result r = Run("--batch", input);
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out,
+            "2.755\t5.960\t2.4412\t146.063\t9.129\n"
+            "!line longer than 1048576 bytes\n"
+            "0.850\t0.568\t0.7535\t5826.543\t1456.636\n"
+            "!line longer than 1048576 bytes\n"
+            "3.464\t9.425\t3.07\t1187.949\t131.994\n"
+            "!line longer than 1048576 bytes\n");
+}
+
+// The peak resident memory, in kilobytes, of the largest process that
+// `command` starts; measured in a child of our own, so no earlier test's
+// processes count.
+long PeakKilobytesOf(const std::string& command) {
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) return -1;
+  const pid_t child = fork();
+  if (child == 0) {
+    close(pipeEnds[0]);
+    const int status = std::system(command.c_str());
+    struct rusage usage {};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const long result = status == 0 ? usage.ru_maxrss : -1;
+    if (write(pipeEnds[1], &result, sizeof result) != sizeof result) _exit(1);
+    _exit(0);
+  }
+  close(pipeEnds[1]);
+  long result = -1;
+  if (read(pipeEnds[0], &result, sizeof result) != sizeof result) result = -1;
+  close(pipeEnds[0]);
+  waitpid(child, nullptr, 0);
+  return result;
+}
+
+TEST_F(ConoluxCalc, BatchMemoryStaysBoundedWhateverTheLine) {
+  // 200 MB of TABs in one line, then one of letters; memory once grew with the line.
+  const fs::path out = dir_ / "out";
+  const std::string command = "{ head -c 200000000 /dev/zero | tr '\\0' '\\t'; echo; "
+                              "head -c 200000000 /dev/zero | tr '\\0' x; } | '" CONOLUX_CALC_BINARY
+                              "' --batch --separator . >'" + out.string() + "'";
+  const long peak = PeakKilobytesOf(command);
+  EXPECT_EQ(ReadFile(out), "!line longer than 1048576 bytes\n!line longer than 1048576 bytes\n");
+  ASSERT_GT(peak, 0);
+  constexpr long kMaxKilobytes = 100 * 1024;
+  EXPECT_LT(peak, kMaxKilobytes);
+}
+
+TEST_F(ConoluxCalc, ControlCharactersInMessagesAreWrittenVisibly) {
+  const std::string input = std::string("50\t3\r8\t4\n") + "5\x01\t1\t1\n" +
+                            std::string("0\0", 2) + "\t1\t1\n" + "a\\b\x7f\x1b[2J\t1\t1\n";
+  const Result r = Run("--batch", input);
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.out,
+            "!'3\\r8' is not a valid floating point value.\n"
+            "!'5\\x01' is not a valid floating point value.\n"
+            "!'0\\x00' is not a valid floating point value.\n"
+            "!'a\\\\b\\x7f\\x1b[2J' is not a valid floating point value.\n");
+
+  const Result once = Run("\"$(printf '5\\n0')\" 38 4");
+  EXPECT_EQ(once.exitCode, 1);
+  EXPECT_EQ(once.err, "'5\\n0' is not a valid floating point value.\n");
 }
 
 }  // namespace

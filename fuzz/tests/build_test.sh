@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# The fuzz target builds with clang both with and without the sanitizers, and
+# so does everything else the same configuration builds (conolux-calc links
+# the plain library, not the instrumented copy). Without the sanitizers is the
+# quick one, so that is the one this test configures; then it runs the target
+# over its seed inputs.
+#   build_test.sh SOURCE_DIR WORK_DIR
+set -euo pipefail
+source_dir=$1
+work=$2
+rm -rf "$work"
+CXX=clang++ cmake -S "$source_dir" -B "$work" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCONOLUX_FUZZ=ON -DCONOLUX_GUI=OFF -DCONOLUX_TESTS=OFF -DCONOLUX_BENCHMARKS=OFF >/dev/null
+cmake --build "$work" -j2 >/dev/null
+"$work/cli/conolux-calc" --separator . 50 38 4 | grep -qx 'lux: 9.129'
+"$work/fuzz/calc_fuzz" -runs=0 "$source_dir/fuzz/corpus" 2>&1 | grep -q 'Done'
+rm -rf "$work"
+echo "fuzz target and conolux-calc build without the sanitizers"

@@ -27,6 +27,8 @@ Markup, one construct per block (blocks are separated by blank lines):
                                  they need with that overall factor
     {lx KEY}                     inline: the lux of KEY, "500 lx"
     {{salto}}                    page break
+    {partir}                     on the line before a table: it may break
+                                 across pages (short tables stay whole)
 
 Inline: **bold**, *italic*, `keys to type`, ^superscript^, ~subscript~.
 """
@@ -218,13 +220,13 @@ class Document:
         self.auto = []
         self.body = []
 
-    def table(self, header, rows, aligns, widths, width=TEXT_WIDTH_CM, header_styles=None):
+    def table(self, header, rows, aligns, widths, width=TEXT_WIDTH_CM, header_styles=None, breakable=False):
         self.tables += 1
         name = "Tabla%d" % self.tables
         total = sum(widths)
         # Short tables stay on one page, together with the paragraph that
         # introduces them.
-        unbroken = len(rows) <= 15
+        unbroken = len(rows) <= 15 and not breakable
         self.keep_last_paragraph_with_next()
         self.auto.append(
             '<style:style style:name="%s" style:family="table"><style:table-properties '
@@ -350,6 +352,10 @@ def convert(source, figures, examples, lux):
     for block in blocks:
         first = block[0]
         widths, width = None, TEXT_WIDTH_CM
+        breakable = first == "{partir}"
+        if breakable:
+            block = block[1:]
+            first = block[0]
         if first.startswith("{anchos "):
             anchos = first[8:-1].split(" en ")
             widths = [float(w) for w in anchos[0].split(",")]
@@ -379,7 +385,7 @@ def convert(source, figures, examples, lux):
                     raise SystemExit("table row with %d cells: %s" % (len(r), r))
             if widths is None:
                 widths = [max(len(r[i]) for r in rows + [header]) + 2 for i in range(len(header))]
-            doc.table(header, rows, aligns, widths, width)
+            doc.table(header, rows, aligns, widths, width, breakable=breakable)
         elif first.startswith("!["):
             m = re.fullmatch(r"!\[(.*)\]\((\S+)\)\{ancho ([\d.]+)\}", first)
             doc.figure(m.group(1), m.group(2), float(m.group(3)))
@@ -390,6 +396,7 @@ def convert(source, figures, examples, lux):
         elif first == "{{salto}}":
             doc.body.append('<text:p text:style-name="Salto"/>\n')
         elif first.startswith("$$"):
+            doc.keep_last_paragraph_with_next()
             for line in rest:
                 doc.body.append(para("Formula", line.strip().strip("$").strip()))
         elif first.startswith("> "):

@@ -140,7 +140,7 @@ def spectrum():
         if col:
             b += '<rect x="%.1f" y="%d" width="%.1f" height="%d" fill="%s" stroke="#ffffff"/>\n' % (
                 xa, y0, xz - xa, y1 - y0, col)
-            b += text((xa + xz) / 2, y0 + 35, name, 14 if xz - xa > 60 else 12)
+            b += text((xa + xz) / 2, y0 + 35, name, 15 if xz - xa > 60 else 13)
     xv0, xv1 = xpos(3.8e-7), xpos(7.8e-7)
     for i in range(40):
         nm = 380 + i * 10
@@ -148,9 +148,9 @@ def spectrum():
             xv0 + (xv1 - xv0) * i / 40, y0, (xv1 - xv0) / 40 + 0.3, y1 - y0, wavelength_colour(nm + 5))
     for exp, label in [(-12, "1 pm"), (-9, "1 nm"), (-6, "1 µm"), (-3, "1 mm"), (0, "1 m"), (3, "1 km")]:
         x = xpos(10 ** exp)
-        b += line(x, y1, x, y1 + 8) + text(x, y1 + 24, label, 13)
-    b += text(left, y0 - 10, "← más energía por fotón, frecuencia más alta", 13, "start", GREY)
-    b += text(right, y0 - 10, "menos energía, frecuencia más baja →", 13, "end", GREY)
+        b += line(x, y1, x, y1 + 8) + text(x, y1 + 24, label, 15)
+    b += text(left, y0 - 10, "← más energía por fotón, frecuencia más alta", 15, "start", GREY)
+    b += text(right, y0 - 10, "menos energía, frecuencia más baja →", 15, "end", GREY)
     # The visible band, magnified.
     vy0, vy1, vl, vr = 250, 310, 120, 780
     b += ('<path d="M %.1f %d L %d %d L %d %d L %.1f %d" fill="none" stroke="%s" stroke-width="1.2" '
@@ -162,14 +162,14 @@ def spectrum():
             vl + (vr - vl) * i / steps, vy0, (vr - vl) / steps + 0.4, vy1 - vy0, wavelength_colour(nm))
     for nm in range(400, 781, 50):
         x = vl + (vr - vl) * (nm - 380) / 400
-        b += line(x, vy1, x, vy1 + 7) + text(x, vy1 + 22, "%d" % nm, 13)
-    b += text(vl - 8, vy1 + 22, "nm", 13, anchor="end")
+        b += line(x, vy1, x, vy1 + 7) + text(x, vy1 + 22, "%d" % nm, 15)
+    b += text(vl - 8, vy1 + 22, "nm", 15, anchor="end")
     b += text((vl + vr) / 2, vy0 - 12, "Luz visible: 380 a 780 nm", 15, colour=BLUE, weight="bold")
     for i, (nm, name) in enumerate([(415, "violeta"), (465, "azul"), (530, "verde"),
                                     (577, "amarillo"), (605, "naranja"), (690, "rojo")]):
         x = vl + (vr - vl) * (nm - 380) / 400
         b += line(x, vy1 + 27, x, vy1 + (33 if i % 2 == 0 else 50), GREY, 1)
-        b += text(x, vy1 + (47 if i % 2 == 0 else 64), name, 13, colour=GREY)
+        b += text(x, vy1 + (47 if i % 2 == 0 else 64), name, 15, colour=GREY)
     return svg(w, h, b)
 
 
@@ -188,20 +188,20 @@ def sensitivity():
             x, bottom + 2, (right - left) / steps + 0.4, wavelength_colour(nm))
     for v in (0, 0.25, 0.5, 0.75, 1.0):
         _, y = pos(380, v)
-        b += line(left, y, right, y, "#d0d7de", 1) + text(left - 8, y + 5, ("%.2f" % v).replace(".", ","), 13, "end")
+        b += line(left, y, right, y, "#d0d7de", 1) + text(left - 8, y + 5, ("%.2f" % v).replace(".", ","), 15, "end")
     for nm in range(400, 781, 50):
         x, _ = pos(nm, 0)
-        b += text(x, bottom + 34, "%d" % nm, 13)
-    b += text((left + right) / 2, h - 12, "Longitud de onda (nm)", 14, colour=GREY)
-    b += text(22, (top + bottom) / 2, "Sensibilidad relativa", 14, colour=GREY,
+        b += text(x, bottom + 34, "%d" % nm, 15)
+    b += text((left + right) / 2, h - 12, "Longitud de onda (nm)", 16, colour=GREY)
+    b += text(22, (top + bottom) / 2, "Sensibilidad relativa", 16, colour=GREY,
               extra=' transform="rotate(-90 22 %d)"' % ((top + bottom) / 2))
     for data, colour, dash in [(V_PHOTOPIC, "#c0392b", ""), (V_SCOTOPIC, BLUE, ' stroke-dasharray="7,5"')]:
         pts = " ".join("%.1f,%.1f" % pos(380 + 10 * i, v) for i, v in enumerate(data))
         b += '<polyline points="%s" fill="none" stroke="%s" stroke-width="2.5"%s/>\n' % (pts, colour, dash)
     x, y = pos(555, 1.0)
-    b += text(x + 10, y - 6, "de día (fotópica), máximo en 555 nm", 14, "start", "#c0392b")
+    b += text(x + 10, y - 6, "de día (fotópica), máximo en 555 nm", 16, "start", "#c0392b")
     x, y = pos(507, 1.0)
-    b += text(x - 10, y - 6, "de noche (escotópica), 507 nm", 14, "end", BLUE)
+    b += text(x - 10, y - 6, "de noche (escotópica), 507 nm", 16, "end", BLUE)
     return svg(w, h, b)
 
 
@@ -256,8 +256,8 @@ def cone():
 
 def kelvin_scale():
     """The colour of light from 1500 K to 10000 K, with familiar sources."""
-    w, h = 900, 300
-    left, right, y0, y1 = 40, 860, 90, 150
+    w, h = 900, 315
+    left, right, y0, y1 = 40, 860, 108, 168
     lo, hi = 1500, 10000
     def xpos(k):
         return left + (right - left) * (k - lo) / (hi - lo)
@@ -274,13 +274,12 @@ def kelvin_scale():
     marks = [(1900, "vela"), (2700, "incandescente"), (3200, "halógena, teatro"),
              (4000, "LED neutro"), (5250, "sol de mediodía"), (6500, "cielo nublado"),
              (9000, "cielo azul, sombra")]
-    # Three heights, so that no label runs into its neighbour's tick.
-    levels = {"incandescente": 54}
-    for i, (k, name) in enumerate(marks):
+    # Three heights, so that no label runs into a neighbour's tick.
+    rises = [14, 34, 54, 14, 34, 14, 34]
+    for (k, name), rise in zip(marks, rises):
         x = xpos(k)
-        rise = levels.get(name, 34 if i % 2 == 0 else 14)
         b += line(x, y0 - 4, x, y0 - rise, GREY, 1)
-        b += text(x, y0 - rise - 6, name, 15, colour=GREY)
+        b += text(x, y0 - rise - 6, name, 14, colour=GREY)
     for a, z, name in [(2000, 3300, "cálida"), (3300, 5300, "neutra"), (5300, 10000, "fría / luz día")]:
         xa, xz = xpos(a), xpos(z)
         b += line(xa + 2, y1 + 48, xz - 2, y1 + 48, BLUE, 2)

@@ -33,6 +33,10 @@ int Application::Run(const FormFactory& createForm) {
   });
   try {
     const std::unique_ptr<QWidget> form = createForm();
+    // The title bar shows the title, but a window without a caption of its
+    // own has no accessible name, and a screen reader would announce it as
+    // a nameless frame.
+    if (form->accessibleName().isEmpty()) form->setAccessibleName(title_);
     QEvent created(kFormCreateEvent);
     sendEvent(form.get(), &created);
     // exit() ended the loop of an error box that FormCreate had up, but the

@@ -2,6 +2,7 @@
 // box (and an EAbort none), start-up order, and how the program ends.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QDir>
 #include <QEventLoop>
 #include <QLineEdit>
@@ -276,6 +277,16 @@ TEST_F(RunTest, NotesAreLoadedBeforeTheWindowShows) {
     form.close();
   });
   EXPECT_EQ(memo1, QStringLiteral("notas"));
+}
+
+TEST_F(RunTest, ScreenReadersNameTheWindowByTheTitle) {
+  WriteNotes();
+  QString name;
+  RunForm([&](TForm1& form) {
+    name = QAccessible::queryAccessibleInterface(&form)->text(QAccessible::Name);
+    form.close();
+  });
+  EXPECT_EQ(name, App().Title());
 }
 
 TEST_F(RunTest, FailureBuildingTheWindowIsShownAndEndsWithoutAWindow) {

@@ -1,0 +1,144 @@
+// What a screen reader gets from the window: a name for every control the
+// keyboard reaches, names that say the quantity and its unit (the quantity
+// words exist only inside the picture), the labels tied to what they label,
+// and a description of the picture.
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QSet>
+
+#include "ui/tform1.h"
+
+namespace conolux {
+namespace {
+
+QAccessibleInterface* Accessible(QObject* object) {
+  QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(object);
+  EXPECT_NE(accessible, nullptr) << object->objectName().toStdString();
+  return accessible;
+}
+
+QString NameOf(QObject* object) {
+  QAccessibleInterface* accessible = Accessible(object);
+  return accessible ? accessible->text(QAccessible::Name) : QString();
+}
+
+class AccessibilityTest : public ::testing::Test {
+ protected:
+  // Every control Tab or a click can put the focus on.
+  QList<QWidget*> FocusableControls() const {
+    QList<QWidget*> focusable;
+    for (QWidget* control : form.ClientArea->findChildren<QWidget*>()) {
+      if (control->focusPolicy() != Qt::NoFocus && control->isVisibleTo(&form)) {
+        focusable << control;
+      }
+    }
+    return focusable;
+  }
+
+  TForm1 form;
+};
+
+TEST_F(AccessibilityTest, EveryFocusableControlHasANameOfItsOwn) {
+  const QList<QWidget*> focusable = FocusableControls();
+  // The seven boxes, the button and the two panes, and nothing hidden in them.
+  ASSERT_EQ(focusable.size(), 10);
+  QSet<QString> names;
+  for (QWidget* control : focusable) {
+    const QString name = NameOf(control);
+    EXPECT_FALSE(name.trimmed().isEmpty()) << control->objectName().toStdString();
+    // A name copied from another control would send the user to the wrong box.
+    EXPECT_FALSE(names.contains(name)) << name.toStdString();
+    names.insert(name);
+  }
+}
+
+TEST_F(AccessibilityTest, BoxesAreNamedByTheirQuantityAndUnitWhateverTheyShow) {
+  struct Box {
+    QLineEdit* edit;
+    const char* quantity;
+    const char* unit;
+  };
+  const Box boxes[] = {
+      {form.Edit2, "Flujo luminoso", "lumen"},
+      {form.Edit1, "Ángulo", "grados"},
+      {form.Edit3, "Distancia", "metros"},
+      {form.Edit4, "Diámetro", "metros"},
+      {form.Edit6, "Área", "metros cuadrados"},
+      {form.Edit7, "Intensidad", "candelas"},
+      {form.Edit5, "Iluminancia", "lux"},
+  };
+  for (const Box& box : boxes) {
+    SCOPED_TRACE(box.edit->objectName().toStdString());
+    for (const QString& shown : {box.edit->text(), QStringLiteral("146,063")}) {
+      box.edit->setText(shown);
+      const QString name = NameOf(box.edit);
+      EXPECT_TRUE(name.startsWith(QString::fromUtf8(box.quantity))) << name.toStdString();
+      EXPECT_TRUE(name.endsWith(QStringLiteral(", ") + QString::fromUtf8(box.unit)))
+          << name.toStdString();
+      // The number itself is the box's value, read after the name.
+      EXPECT_EQ(Accessible(box.edit)->text(QAccessible::Value), shown);
+    }
+  }
+}
+
+TEST_F(AccessibilityTest, SideOfTheSquareIsReadAsItsValueWithWhatItMeasures) {
+  form.Label12->setText(QStringLiteral("2,4412"));
+  QAccessibleInterface* side = Accessible(form.Label12);
+  EXPECT_EQ(side->text(QAccessible::Name), QStringLiteral("2,4412"));
+  EXPECT_TRUE(side->text(QAccessible::Description).contains(QStringLiteral("Lado")));
+  EXPECT_TRUE(side->text(QAccessible::Description).endsWith(QStringLiteral(", metros")));
+}
+
+TEST_F(AccessibilityTest, LabelsAreTiedToWhatTheyLabel) {
+  const std::pair<QLabel*, QWidget*> pairs[] = {
+      {form.Label1, form.Edit1},  {form.Label3, form.Edit3},   {form.Label2, form.Edit4},
+      {form.Label4, form.Edit6},  {form.Label5, form.Edit6},   {form.Label6, form.Edit7},
+      {form.Label7, form.Memo1},  {form.Label9, form.Memo2},   {form.Label10, form.Panel1},
+      {form.Label11, form.Label12}, {form.Label13, form.Label12},
+  };
+  for (const auto& [label, labelled] : pairs) {
+    SCOPED_TRACE(label->objectName().toStdString());
+    QAccessibleInterface* labelInterface = Accessible(label);
+    bool found = false;
+    for (const auto& [other, relation] : Accessible(labelled)->relations(QAccessible::Label)) {
+      found |= other == labelInterface;
+    }
+    EXPECT_TRUE(found) << "not a label of " << labelled->objectName().toStdString();
+    // Tying a label to a control must not give it a keyboard shortcut or
+    // change what it shows.
+    EXPECT_FALSE(label->text().contains(u'&'));
+  }
+}
+
+TEST_F(AccessibilityTest, PictureIsAGraphicWithADescription) {
+  QAccessibleInterface* picture = Accessible(form.Image1);
+  EXPECT_EQ(picture->role(), QAccessible::Graphic);
+  EXPECT_FALSE(picture->text(QAccessible::Name).isEmpty());
+  // The description says where each box lies, for a user who cannot see it.
+  const QString description = picture->text(QAccessible::Description);
+  for (const char* word : {"flujo", "ángulo", "distancia", "diámetro", "lux"}) {
+    EXPECT_TRUE(description.contains(QString::fromUtf8(word))) << word;
+  }
+  EXPECT_FALSE(NameOf(form.Panel1).isEmpty());
+}
+
+TEST_F(AccessibilityTest, EveryFocusableControlIsReachableFromTheWindow) {
+  // A screen reader walks the tree from the window down; a control missing
+  // from it cannot be reviewed even if it has a name.
+  QSet<QObject*> reached;
+  std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* node) {
+    reached.insert(node->object());
+    for (int i = 0; i < node->childCount(); ++i) {
+      if (QAccessibleInterface* child = node->child(i)) walk(child);
+    }
+  };
+  walk(Accessible(&form));
+  for (QWidget* control : FocusableControls()) {
+    EXPECT_TRUE(reached.contains(control)) << control->objectName().toStdString();
+  }
+  EXPECT_TRUE(reached.contains(form.Image1));
+}
+
+}  // namespace
+}  // namespace conolux

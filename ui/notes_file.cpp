@@ -1,34 +1,93 @@
 #include "ui/notes_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QStringDecoder>
+#include <cerrno>
 
 #include "calc/exception.h"
 
 namespace conolux {
+namespace {
+
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  ~Descriptor() {
+    if (fd_ >= 0) close(fd_);
+  }
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// The text of the open file `fd` as the pane shows it: cut at the first zero
+// byte, every line end made one LF. Reads no further than the first zero byte
+// or the first character past `capacity`, so a huge file costs no more than
+// the pane could hold. Returns false when reading fails.
+bool ReadText(int fd, qsizetype capacity, qsizetype sizeHint, QByteArray& text) {
+  text.reserve(std::min(sizeHint, capacity) + 1);
+  char chunk[1 << 16];
+  bool afterCr = false;
+  for (;;) {
+    const ssize_t got = read(fd, chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (got == 0) return true;
+    const qsizetype kept = text.size();
+    text.resize(kept + got);
+    char* out = text.data() + kept;
+    for (ssize_t i = 0; i < got; ++i) {
+      const char c = chunk[i];
+      if (c == '\0') {
+        text.truncate(out - text.constData());
+        return true;
+      }
+      // CR LF, a lone CR and a lone LF each end one line.
+      if (c == '\n' && afterCr) {
+        afterCr = false;
+        continue;
+      }
+      afterCr = c == '\r';
+      *out++ = afterCr ? '\n' : c;
+    }
+    text.truncate(out - text.constData());
+    // One byte is one character in Windows-1252.
+    if (text.size() > capacity) return true;
+  }
+}
+
+}  // namespace
 
 void LoadNotesFile(QPlainTextEdit& pane, const QString& fileName, qsizetype capacity) {
-  QFile file(fileName);
-  // QFile refuses a directory on its own, unlike a bare open(2).
-  if (!file.open(QIODevice::ReadOnly)) {
-    throw EFOpenError("Cannot open file " + fileName.toStdString());
+  const std::string cannotOpen = "Cannot open file " + fileName.toStdString();
+  // O_NONBLOCK: opening a FIFO for reading would otherwise wait, for ever, for
+  // a writer. Its type is then checked on the open descriptor itself: only a
+  // regular file is a notes file; a FIFO, a socket, a device (a link to
+  // /dev/zero, say) or a directory is refused as a missing file is.
+  const Descriptor file(open(QFile::encodeName(fileName).constData(),
+                             O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  struct stat status;
+  if (file.get() < 0 || fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    throw EFOpenError(cannotOpen);
   }
-  QByteArray bytes = file.readAll();
-  file.close();
-
-  const qsizetype zero = bytes.indexOf('\0');
-  if (zero >= 0) bytes.truncate(zero);
-  bytes.replace("\r\n", "\n");
-  bytes.replace('\r', '\n');
-  // One byte is one character in Windows-1252, so the bytes can be counted
-  // before the text is built.
+  QByteArray bytes;
+  // A read that fails once the file is open says as much as a failed open.
+  if (!ReadText(file.get(), capacity, status.st_size, bytes)) throw EFOpenError(cannotOpen);
   if (bytes.size() > capacity) throw EInvalidOperation("Text exceeds memo capacity");
 
   // Qt's ICU-backed decoder maps the five bytes Windows-1252 leaves undefined
   // to the C1 controls, as Windows itself does.
-  QStringDecoder windows1252("windows-1252");
-  pane.setPlainText(windows1252.decode(bytes));
+  QString text = QStringDecoder("windows-1252").decode(bytes);
+  bytes = QByteArray();
+  pane.setPlainText(text);
 }
 
 }  // namespace conolux

@@ -1,6 +1,9 @@
 // The reference material: the notes panes filled at creation, the documents
 // of the "Apuntes" menu, and the About box.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -11,7 +14,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
 #include <optional>
+#include <string>
+#include <thread>
 
 #include "calc/exception.h"
 #include "ui/notes_file.h"
@@ -42,7 +53,11 @@ class InTemporaryDirectory : public ::testing::Test {
 
 // What a notes file is in the folder: its bytes, or something else by that name.
 struct Fixture {
-  enum Kind { Missing, File, Directory, Unreadable, SymlinkLoop } kind = Missing;
+  enum Kind {
+    Missing, File, Directory, Unreadable, SymlinkLoop,
+    Fifo, Socket, LinkToDevZero,
+    Sparse,  // its bytes, then a hole of 64 GiB (zero bytes) the disk does not hold
+  } kind = Missing;
   QByteArray bytes;
 };
 Fixture Bytes(const char* bytes, qsizetype size = -1) {
@@ -81,6 +96,44 @@ const LoadCase kLoadCases[] = {
      "Cannot open file equival.txt"},
     {"no permission to read", {Fixture::Unreadable, "luz"}, Bytes("x"), kMemo1AsBuilt,
      kMemo2AsBuilt, "Cannot open file luxnecesa.txt"},
+    // Only a regular file is a notes file; nothing else is waited for or read.
+    {"a FIFO with no writer", {Fixture::Fifo, {}}, Bytes("x"), kMemo1AsBuilt, kMemo2AsBuilt,
+     "Cannot open file luxnecesa.txt"},
+    {"a socket", {Fixture::Socket, {}}, Bytes("x"), kMemo1AsBuilt, kMemo2AsBuilt,
+     "Cannot open file luxnecesa.txt"},
+    {"a link to /dev/zero", Bytes("luz"), {Fixture::LinkToDevZero, {}}, "luz", kMemo2AsBuilt,
+     "Cannot open file equival.txt"},
+    {"a huge file is read up to its first zero byte", {Fixture::Sparse, "luz"}, Bytes("x"), "luz",
+     "x", nullptr},
+};
+
+// Ends the test program, failing, unless the scope is left within `limit`:
+// a notes file that blocks or never ends must fail the test, not hang it.
+class TimeLimit {
+ public:
+  TimeLimit(std::chrono::seconds limit, std::string what)
+      : watchdog_([this, limit, what = std::move(what)] {
+          std::unique_lock lock(mutex_);
+          if (!left_.wait_for(lock, limit, [this] { return done_; })) {
+            std::fprintf(stderr, "FAIL: %s: still running after %lld s\n", what.c_str(),
+                         static_cast<long long>(limit.count()));
+            std::_Exit(1);
+          }
+        }) {}
+  ~TimeLimit() {
+    {
+      const std::lock_guard lock(mutex_);
+      done_ = true;
+    }
+    left_.notify_all();
+    watchdog_.join();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable left_;
+  bool done_ = false;
+  std::thread watchdog_;
 };
 
 class NotesTest : public InTemporaryDirectory {
@@ -94,6 +147,21 @@ class NotesTest : public InTemporaryDirectory {
       case Fixture::Unreadable:
         Write(name, fixture.bytes);
         QFile::setPermissions(QString::fromLatin1(name), QFileDevice::WriteOwner);
+        break;
+      case Fixture::Fifo: ASSERT_EQ(mkfifo(name, 0600), 0); break;
+      case Fixture::Socket: {
+        const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address = {};
+        address.sun_family = AF_UNIX;
+        std::strcpy(address.sun_path, name);
+        ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        close(listener);
+        break;
+      }
+      case Fixture::LinkToDevZero: ASSERT_EQ(symlink("/dev/zero", name), 0); break;
+      case Fixture::Sparse:
+        Write(name, fixture.bytes);
+        ASSERT_EQ(truncate(name, fixture.bytes.size() + (qint64(64) << 30)), 0);
         break;
     }
   }
@@ -117,6 +185,7 @@ TEST_F(NotesTest, FormCreateFillsBothPanesOrStopsAtTheFirstFailure) {
     TForm1 form;
     std::optional<std::string> failure;
     try {
+      const TimeLimit limit(std::chrono::seconds(20), c.what);
       form.FormCreate();
     } catch (const EFOpenError& e) {
       failure = e.Message();

@@ -3,10 +3,12 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QLayout>
 #include <QMessageBox>
 
 #include "calc/decimal_separator.h"
+#include "calc/exception.h"
 #include "ui/dialog_key_filter.h"
 #include "ui/form_auto_size.h"
 #include "ui/form_create_event.h"
@@ -28,7 +30,7 @@ constexpr const char* kAuthorNotice = "Conolux 1.0, cálculo de iluminación. ©
 
 TForm1::TForm1(QWidget* parent)
     : QMainWindow(parent),
-      openDocument_([](const QUrl& url) { QDesktopServices::openUrl(url); }),
+      openDocument_([](const QUrl& url) { return QDesktopServices::openUrl(url); }),
       reportMathError_(ShowMathErrorBox) {
   RegisterFormResources();
   setupUi(this);
@@ -123,8 +125,14 @@ void TForm1::Acercade1Click() {
   about.exec();
 }
 
+// A click that opens nothing must say so: a document that is not in the
+// working folder, or that the desktop could not hand to any program, is
+// reported in the error box as a notes file that cannot be opened is.
 void TForm1::OpenDocument(const char* fileName) {
-  openDocument_(QUrl::fromLocalFile(QDir::current().absoluteFilePath(QString::fromUtf8(fileName))));
+  const QFileInfo document(QDir::current().absoluteFilePath(QString::fromUtf8(fileName)));
+  if (!document.isFile() || !openDocument_(QUrl::fromLocalFile(document.absoluteFilePath()))) {
+    throw EFOpenError(std::string("Cannot open file ") + fileName);
+  }
 }
 
 void TForm1::EspectroElectromagntico1Click() { OpenDocument("espectro.pdf"); }

@@ -23,8 +23,9 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
   Q_OBJECT
 
  public:
-  // Hands a document to the program the desktop associates with its type.
-  using DocumentOpener = std::function<void(const QUrl&)>;
+  // Hands a document to the program the desktop associates with its type;
+  // false when the desktop says it could not (no opener installed, say).
+  using DocumentOpener = std::function<bool(const QUrl&)>;
 
   explicit TForm1(QWidget* parent = nullptr);
 

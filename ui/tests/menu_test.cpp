@@ -2,10 +2,13 @@
 // open the menus and run their items.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -70,7 +73,20 @@ TEST(AutomaticAccessKeysTest, MarksTheKeyInTheActionTextAndKeepsAmpersands) {
 class MenuTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    form.SetDocumentOpener([this](const QUrl& url) { opened << url.fileName(); });
+    // The documents are there to be opened, in a working folder of the test's own.
+    previous = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+    for (const char* document :
+         {"espectro.pdf", "usodeLED.pdf", "BombillasLED27.pdf", "LEDSALTABRILLO.pdf",
+          "escalaskelvin.pdf", "CuantosLumenesNecesito.pdf", "CuantosLuxdebotenerDUREDAVE1.pdf",
+          "EquivalenciaLumenLux.pdf", "Dravelin.xls"}) {
+      QFile file(QString::fromLatin1(document));
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    form.SetDocumentOpener([this](const QUrl& url) {
+      opened << url.fileName();
+      return true;
+    });
     form.show();
     QApplication::setActiveWindow(&form);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
@@ -80,6 +96,10 @@ class MenuTest : public ::testing::Test {
     return {form.MainMenu1->actions(), form.Archivo1->actions(), form.Teora1->actions()};
   }
 
+  void TearDown() override { QDir::setCurrent(previous); }
+
+  QTemporaryDir folder;
+  QString previous;
   TForm1 form;
   QStringList opened;
 };

@@ -25,6 +25,7 @@
 #include <thread>
 
 #include "calc/exception.h"
+#include "ui/handler_boundary.h"
 #include "ui/notes_file.h"
 #include "ui/tform1.h"
 
@@ -248,12 +249,34 @@ TEST(PaneTest, PanesWrapScrollAndLetTabLeave) {
   }
 }
 
-class DocumentsTest : public InTemporaryDirectory {};
+class DocumentsTest : public InTemporaryDirectory {
+ protected:
+  void SetUp() override {
+    InTemporaryDirectory::SetUp();
+    SetFailureSink([this](std::exception_ptr failure) {
+      try {
+        std::rethrow_exception(failure);
+      } catch (const Exception& e) {
+        failures.push_back(e.Message());
+      }
+    });
+    form.SetDocumentOpener([this](const QUrl& url) {
+      opened << url;
+      return desktopOpens;
+    });
+  }
+  void TearDown() override {
+    SetFailureSink(nullptr);
+    InTemporaryDirectory::TearDown();
+  }
 
-TEST_F(DocumentsTest, EachApuntesItemOpensItsOwnDocumentByAbsolutePath) {
   TForm1 form;
   QList<QUrl> opened;
-  form.SetDocumentOpener([&](const QUrl& url) { opened << url; });
+  bool desktopOpens = true;
+  std::vector<std::string> failures;
+};
+
+TEST_F(DocumentsTest, EachApuntesItemOpensItsOwnDocumentByAbsolutePath) {
   const std::pair<QAction*, const char*> items[] = {
       {form.EspectroElectromagntico1, "espectro.pdf"},
       {form.DefinicionesyusodeLEDS1, "usodeLED.pdf"},
@@ -265,6 +288,7 @@ TEST_F(DocumentsTest, EachApuntesItemOpensItsOwnDocumentByAbsolutePath) {
       {form.PasajedeLumenaLux1, "EquivalenciaLumenLux.pdf"},
       {form.DravelinesunExcel1, "Dravelin.xls"},
   };
+  for (const auto& [item, document] : items) Write(document, "%PDF");
   for (const auto& [item, document] : items) {
     opened.clear();
     item->trigger();
@@ -273,8 +297,37 @@ TEST_F(DocumentsTest, EachApuntesItemOpensItsOwnDocumentByAbsolutePath) {
     EXPECT_EQ(opened[0], QUrl::fromLocalFile(expected));
     EXPECT_TRUE(QDir::isAbsolutePath(opened[0].toLocalFile()));
   }
-  // None of them exists, and nothing else happened: no box, no window.
+  EXPECT_TRUE(failures.empty());
   for (const QWidget* window : QApplication::topLevelWidgets()) EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(DocumentsTest, ADocumentThatCannotBeOpenedIsReported) {
+  enum Espectro { Missing, File, Directory };
+  const struct {
+    const char* what;
+    Espectro espectro;
+    bool desktopOpens;
+    int asked;  // how often the desktop was asked
+  } cases[] = {
+      {"not in the working folder", Missing, true, 0},
+      {"a directory of that name", Directory, true, 0},
+      {"the desktop could not open it", File, false, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QFile::remove(QStringLiteral("espectro.pdf"));
+    QDir().rmdir(QStringLiteral("espectro.pdf"));
+    if (c.espectro == File) Write("espectro.pdf", "%PDF");
+    if (c.espectro == Directory) {
+      ASSERT_TRUE(QDir().mkdir(QStringLiteral("espectro.pdf")));
+    }
+    desktopOpens = c.desktopOpens;
+    opened.clear();
+    failures.clear();
+    form.EspectroElectromagntico1->trigger();
+    EXPECT_EQ(opened.size(), c.asked);
+    EXPECT_EQ(failures, std::vector<std::string>{"Cannot open file espectro.pdf"});
+  }
 }
 
 TEST(AboutBoxTest, ShowsTheNoticeAsInformationWithOneOkForEnterAndEscape) {

@@ -18,6 +18,8 @@ build_and_run=(
   qt6-base-dev libgl-dev libxkbcommon-dev
   # the window's fonts: a condensed sans for its labels and boxes, a fixed-pitch one for the notes
   fonts-dejavu-core fonts-dejavu-extra
+  # "Apuntes" hands its documents to the desktop through xdg-open
+  xdg-utils
 )
 
 # Building the Debian package (scripts/package.sh).
@@ -35,6 +37,8 @@ testing=(
   fonts-liberation
   # driving the real window in tests: a virtual display, key presses, screenshots
   xvfb xauth x11-utils xdotool imagemagick xclip
+  # a window manager on that display, to see the window framed as on a desktop
+  openbox
   # checking the reference documents: text and fonts of the PDF files, and
   # their spelling against Spain's Spanish dictionary
   poppler-utils hunspell hunspell-es

@@ -23,6 +23,7 @@ trap 'stop_virtual_display; rm -rf "$work"' EXIT
 mkdir "$work/bin" "$work/cwd"
 printf 'Lux\r\n' >"$work/cwd/luxnecesa.txt"
 printf 'Vatios\r\n' >"$work/cwd/equival.txt"
+printf '%%PDF' >"$work/cwd/espectro.pdf"
 # Stands in for the desktop's opener and records what it was given.
 cat >"$work/bin/xdg-open" <<SH
 #!/bin/sh

@@ -14,9 +14,13 @@
 namespace {
 
 const std::array<const char*, 6> kEntries = {"50", "38", "2.75", "1500", "0.0001", "1e19"};
-const std::array<long double, 6> kValues = {2.4412190914154053L, 146.06349182128906L,
-                                            5826.54296875L, -183018656.0L, 0.0625L,
-                                            1000000053026226176.0L};
+// Results as the calculator hands them over: singles, each exact in a double.
+const std::array<conolux::Extended, 6> kValues = {2.4412190914154053, 146.06349182128906,
+                                                  5826.54296875,      -183018656.0,
+                                                  0.0625,             1000000053026226176.0};
+const std::array<long double, 6> kLongDoubleValues = {2.4412190914154053, 146.06349182128906,
+                                                      5826.54296875,      -183018656.0,
+                                                      0.0625,             1000000053026226176.0};
 
 void BM_ParseEntryNumber(benchmark::State& state) {
   for (auto _ : state) {
@@ -36,7 +40,7 @@ BENCHMARK(BM_strtold);
 
 void BM_FormatResultNumber(benchmark::State& state) {
   for (auto _ : state) {
-    for (long double v : kValues) {
+    for (const conolux::Extended& v : kValues) {
       benchmark::DoNotOptimize(conolux::FormatResultNumber(v, conolux::kPatternThreeDecimals, '.'));
     }
   }
@@ -47,7 +51,7 @@ BENCHMARK(BM_FormatResultNumber);
 void BM_snprintf_Le(benchmark::State& state) {
   char buffer[64];
   for (auto _ : state) {
-    for (long double v : kValues) {
+    for (long double v : kLongDoubleValues) {
       benchmark::DoNotOptimize(std::snprintf(buffer, sizeof buffer, "%.17Le", v));
     }
   }

@@ -34,7 +34,7 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 namespace detail {
 
-long double ParseEntryNumberInDefaultEnvironment(std::string_view text, char separator) {
+Extended ParseEntryNumberInDefaultEnvironment(std::string_view text, char separator) {
   std::size_t i = 0;
   const std::size_t n = text.size();
   auto skipBlanks = [&] {
@@ -45,18 +45,19 @@ long double ParseEntryNumberInDefaultEnvironment(std::string_view text, char sep
   bool negative = false;
   if (i < n && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
 
-  long double mantissa = 0.0L;
+  const Extended ten(10);
+  Extended mantissa(0);
   long fractionDigits = 0;
   bool anyMantissa = false;
   while (i < n && IsDigit(text[i])) {
-    mantissa = mantissa * 10.0L + (text[i++] - '0');
+    mantissa = mantissa * ten + Extended(text[i++] - '0');
     anyMantissa = true;
   }
   if (i < n && text[i] == separator) {
     ++i;
     anyMantissa = true;
     while (i < n && IsDigit(text[i])) {
-      mantissa = mantissa * 10.0L + (text[i++] - '0');
+      mantissa = mantissa * ten + Extended(text[i++] - '0');
       if (fractionDigits < kMaxCountedFractionDigits) ++fractionDigits;
     }
   }
@@ -78,22 +79,22 @@ long double ParseEntryNumberInDefaultEnvironment(std::string_view text, char sep
 
   // A zero mantissa is zero at any scale; scaling it could only produce
   // 0 × inf and reject a text that means nothing but zero.
-  long double value = mantissa;
-  if (value != 0.0L) {
+  Extended value = mantissa;
+  if (value != 0) {
     value = ScaleByPowerOfTen(value, static_cast<int>(exponent - fractionDigits));
   }
-  if (!std::isfinite(value)) ThrowInvalid(text);
+  if (!IsFinite(value)) ThrowInvalid(text);
   return negative ? -value : value;
 }
 
 }  // namespace detail
 
-long double ParseEntryNumber(std::string_view text, char separator) {
+Extended ParseEntryNumber(std::string_view text, char separator) {
   DefaultFloatEnvironment environment;
   return detail::ParseEntryNumberInDefaultEnvironment(text, separator);
 }
 
-long double ParseEntryNumber(std::string_view text) {
+Extended ParseEntryNumber(std::string_view text) {
   return ParseEntryNumber(text, DecimalSeparator());
 }
 

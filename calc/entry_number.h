@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+#include "extended.h"
+
 namespace conolux {
 
 // The value of an entry text, in extended precision, with `separator` as the
@@ -15,14 +17,14 @@ namespace conolux {
 //   ParseEntryNumber("1,000", ',') -> 1        ParseEntryNumber("1e500", '.') -> 1e500
 //   ParseEntryNumber("1.5", ',')   -> throws   ParseEntryNumber("1e4999", '.') -> throws
 //   ParseEntryNumber("", '.')      -> throws "'' is not a valid floating point value"
-long double ParseEntryNumber(std::string_view text, char separator);
+Extended ParseEntryNumber(std::string_view text, char separator);
 
 // Same, with the process's decimal separator.
-long double ParseEntryNumber(std::string_view text);
+Extended ParseEntryNumber(std::string_view text);
 
 namespace detail {
 // ParseEntryNumber for callers already inside a DefaultFloatEnvironment.
-long double ParseEntryNumberInDefaultEnvironment(std::string_view text, char separator);
+Extended ParseEntryNumberInDefaultEnvironment(std::string_view text, char separator);
 }  // namespace detail
 
 }  // namespace conolux

@@ -1,36 +1,170 @@
 // The number formats the calculation is built on: 80-bit extended for the
 // arithmetic, 32-bit single for every stored quantity.
+//
+// `Extended` is the extended type: a 64-bit significand, a 15-bit exponent,
+// subnormals below 2^-16382, round to nearest even after every operation.
+// Where long double is the x87 format (x86 and x86-64 with GCC, Clang or
+// MinGW) it is long double itself, done by the processor. Everywhere else
+// (ARM64, where long double is 128 bits wide; MSVC, where it is a double)
+// and whenever the build sets CONOLUX_PORTABLE_EXTENDED=1, it is a class that
+// does the same arithmetic in software, bit for bit. The calculation is
+// written once against this header: Extended, its operators, numeric_limits
+// and the functions below.
 #pragma once
 
 #include <cfenv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
-// The shown digits come from 64-bit-significand arithmetic. A compiler whose
-// long double is anything else would print other numbers, so refuse to build.
-static_assert(std::numeric_limits<long double>::digits == 64 &&
-                  std::numeric_limits<long double>::max_exponent == 16384,
-              "Conolux needs long double to be the x87 80-bit extended format "
-              "(x86-64 with GCC or Clang); this compiler's long double is another format.");
+#if !defined(CONOLUX_PORTABLE_EXTENDED)
+#define CONOLUX_PORTABLE_EXTENDED 0
+#endif
+
 static_assert(std::numeric_limits<float>::is_iec559 && std::numeric_limits<double>::is_iec559,
               "Conolux needs IEEE 754 float and double.");
 
+#if !CONOLUX_PORTABLE_EXTENDED
+// Any long double but the x87 format would print other digits; the build
+// picks the portable path for such compilers, so getting here means it was
+// turned off by hand.
+static_assert(std::numeric_limits<long double>::digits == 64 &&
+                  std::numeric_limits<long double>::max_exponent == 16384,
+              "long double is not the x87 80-bit extended format on this compiler: "
+              "build with -DCONOLUX_PORTABLE_EXTENDED=ON.");
+#endif
+
 namespace conolux {
+
+#if !CONOLUX_PORTABLE_EXTENDED
+
+using Extended = long double;
+
+inline bool IsNan(Extended v) { return std::isnan(v); }
+inline bool IsInf(Extended v) { return std::isinf(v); }
+inline bool IsFinite(Extended v) { return std::isfinite(v); }
+inline bool SignBit(Extended v) { return std::signbit(v); }
+inline Extended Abs(Extended v) { return std::fabs(v); }
+inline Extended Floor(Extended v) { return std::floor(v); }
+// To the nearest integer, ties to even.
+inline Extended Rint(Extended v) { return std::rint(v); }
+// e such that |v| = m × 2^e with 0.5 <= m < 1, for a finite v other than 0.
+inline int BinaryExponent(Extended v) {
+  int e = 0;
+  std::frexp(v, &e);
+  return e;
+}
+// The functions of the calculation, each rounded to extended.
+inline Extended Tan(double x) { return std::tan(static_cast<Extended>(x)); }
+inline Extended Cos(double x) { return std::cos(static_cast<Extended>(x)); }
+inline Extended Exp(Extended x) { return std::exp(x); }
+inline Extended Log(Extended x) { return std::log(x); }
+
+#else
+
+// The portable extended number. Holds its value the way the multiple-
+// precision library lays out a 64-bit number (kind and sign, binary exponent,
+// one 64-bit significand word), so copying it is copying three words and no
+// operation allocates. Every operation rounds to 64 bits, then to the
+// subnormal precision when the result lies below 2^-16382, so the result is
+// the x87 result.
+class Extended {
+ public:
+  constexpr Extended() = default;  // +0
+  // Exact: every int, float and double fits.
+  Extended(int v);     // NOLINT(google-explicit-constructor)
+  Extended(float v);   // NOLINT(google-explicit-constructor)
+  Extended(double v);  // NOLINT(google-explicit-constructor)
+  // Rounded to nearest: long double may be wider than extended.
+  explicit Extended(long double v);
+
+  // Rounded to nearest even; values beyond the format's range become
+  // infinities, values below its normal range subnormals or zero.
+  explicit operator float() const;
+  explicit operator double() const;
+  // Exact where long double is the x87 format or wider (the 128-bit format
+  // of ARM64); the checks use it to hand values to long double code.
+  explicit operator long double() const;
+  // Truncated toward zero, as the built-in conversions; the value must fit.
+  explicit operator int() const;
+  explicit operator std::uint64_t() const;
+
+  friend Extended operator+(const Extended& a, const Extended& b);
+  friend Extended operator-(const Extended& a, const Extended& b);
+  friend Extended operator*(const Extended& a, const Extended& b);
+  friend Extended operator/(const Extended& a, const Extended& b);
+  friend Extended operator-(const Extended& a);
+  Extended& operator+=(const Extended& b) { return *this = *this + b; }
+  Extended& operator-=(const Extended& b) { return *this = *this - b; }
+  Extended& operator*=(const Extended& b) { return *this = *this * b; }
+  Extended& operator/=(const Extended& b) { return *this = *this / b; }
+
+  // As for IEEE numbers: a NaN is unordered and unequal to everything.
+  friend bool operator==(const Extended& a, const Extended& b);
+  friend bool operator!=(const Extended& a, const Extended& b) { return !(a == b); }
+  friend bool operator<(const Extended& a, const Extended& b);
+  friend bool operator>(const Extended& a, const Extended& b) { return b < a; }
+  friend bool operator<=(const Extended& a, const Extended& b);
+  friend bool operator>=(const Extended& a, const Extended& b) { return b <= a; }
+
+  friend bool IsNan(const Extended& v) { return v.kind_ == kNan || v.kind_ == -kNan; }
+  friend bool IsInf(const Extended& v) { return v.kind_ == kInf || v.kind_ == -kInf; }
+  friend bool IsFinite(const Extended& v) { return !IsNan(v) && !IsInf(v); }
+  friend bool SignBit(const Extended& v) { return v.kind_ < 0; }
+  friend Extended Abs(const Extended& v) {
+    Extended a = v;
+    if (a.kind_ < 0) a.kind_ = -a.kind_;
+    return a;
+  }
+  friend Extended Floor(const Extended& v);
+  friend Extended Rint(const Extended& v);
+  friend int BinaryExponent(const Extended& v) { return static_cast<int>(v.exponent_); }
+
+  // The largest finite value, the smallest normal one, the smallest
+  // subnormal, +infinity and a quiet NaN.
+  static Extended Max();
+  static Extended MinNormal();
+  static Extended DenormMin();
+  static Extended Infinity();
+  static Extended QuietNaN();
+
+  // The kinds, numbered as the multiple-precision library numbers them; the
+  // sign of kind_ is the sign of the value.
+  static constexpr int kNan = 0, kInf = 1, kZero = 2, kRegular = 3;
+
+ private:
+  friend class ExtendedAccess;
+  int kind_ = kZero;
+  long exponent_ = 0;              // |value| = 0.significand × 2^exponent_
+  std::uint64_t significand_ = 0;  // leading bit set for a regular value
+};
+
+Extended Floor(const Extended& v);
+Extended Rint(const Extended& v);
+Extended Tan(double x);
+Extended Cos(double x);
+Extended Exp(const Extended& x);
+Extended Log(const Extended& x);
+
+// 10^n (n >= 0) rounded once to extended, for the tables of powers of ten.
+Extended NearestPowerOfTen(int n);
+
+#endif
 
 // 10^n in extended precision for 0 <= n, each factor rounded to extended once
 // it is used; +inf when 10^n is beyond the extended range.
-long double PowerOfTen(int n);
+Extended PowerOfTen(int n);
 
 // v × 10^n (n > 0) or v / 10^-n (n < 0), each step rounded to extended. When
 // the power itself would leave the extended range the scaling goes in steps,
 // so a value that fits comes out right instead of as inf × 0 or 0.
-long double ScaleByPowerOfTen(long double v, int n);
+Extended ScaleByPowerOfTen(Extended v, int n);
 
 // Runs a piece of arithmetic under the default floating-point environment
-// (round to nearest, 64-bit significand, every trap masked) and gives the
-// caller's environment back afterwards, flags included. Failures are found by
-// explicit checks, never by traps, so nothing a library did to the caller's
-// environment can change a digit or raise a signal here.
+// (round to nearest, 64-bit significand on x87, every trap masked) and gives
+// the caller's environment back afterwards, flags included. Failures are
+// found by explicit checks, never by traps, so nothing a library did to the
+// caller's environment can change a digit or raise a signal here.
 class DefaultFloatEnvironment {
  public:
   DefaultFloatEnvironment() {
@@ -46,3 +180,23 @@ class DefaultFloatEnvironment {
 };
 
 }  // namespace conolux
+
+#if CONOLUX_PORTABLE_EXTENDED
+template <>
+class std::numeric_limits<conolux::Extended> {
+ public:
+  static constexpr bool is_specialized = true;
+  static constexpr bool is_signed = true;
+  static constexpr bool has_infinity = true;
+  static constexpr bool has_quiet_NaN = true;
+  static constexpr int digits = 64;
+  static constexpr int max_exponent = 16384;
+  static constexpr int min_exponent = -16381;
+  static conolux::Extended max() { return conolux::Extended::Max(); }
+  static conolux::Extended lowest() { return -conolux::Extended::Max(); }
+  static conolux::Extended min() { return conolux::Extended::MinNormal(); }
+  static conolux::Extended denorm_min() { return conolux::Extended::DenormMin(); }
+  static conolux::Extended infinity() { return conolux::Extended::Infinity(); }
+  static conolux::Extended quiet_NaN() { return conolux::Extended::QuietNaN(); }
+};
+#endif

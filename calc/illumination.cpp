@@ -12,7 +12,7 @@ namespace conolux {
 namespace {
 
 // The constants, each in the width it enters the arithmetic with.
-constexpr long double kOneOver180 = 1.0L / 180.0L;  // nearest extended value
+const Extended kOneOver180 = Extended(1) / Extended(180);  // nearest extended value
 constexpr double kPi = 3.141592653589793;           // nearest double
 constexpr double kTwoPi = 6.283185307179586;        // nearest double
 constexpr float kHalf = 0.5f;
@@ -31,29 +31,29 @@ const char* const kPowOverflowReport = "pow: OVERFLOW error";
 // Stores an extended value into a single: rounds to nearest, and a finite
 // value whose rounding exceeds the largest single is an overflow. Infinities
 // and NaNs are stored as they are.
-float Store(long double value) {
+float Store(Extended value) {
   const float stored = static_cast<float>(value);
-  if (std::isinf(stored) && std::isfinite(value)) throw EOverflow(kOverflowMessage);
+  if (std::isinf(stored) && IsFinite(value)) throw EOverflow(kOverflowMessage);
   return stored;
 }
 
 // dividend / divisor, with the faults a trapping unit would raise.
-long double Divide(long double dividend, long double divisor) {
-  if (divisor == 0.0L && !std::isnan(dividend)) {
-    if (dividend == 0.0L) throw EInvalidOp(kInvalidOpMessage);
+Extended Divide(Extended dividend, Extended divisor) {
+  if (divisor == 0 && !IsNan(dividend)) {
+    if (dividend == 0) throw EInvalidOp(kInvalidOpMessage);
     throw EZeroDivide(kZeroDivideMessage);
   }
   return dividend / divisor;
 }
 
-long double Tan(double x) {
-  if (std::fabs(x) >= kTotalLossOfPrecision) return std::numeric_limits<long double>::quiet_NaN();
-  return std::tan(static_cast<long double>(x));
+Extended RunTimeTan(double x) {
+  if (std::fabs(x) >= kTotalLossOfPrecision) return std::numeric_limits<Extended>::quiet_NaN();
+  return Tan(x);
 }
 
-long double Cos(double x) {
-  if (std::fabs(x) >= kTotalLossOfPrecision) return std::numeric_limits<long double>::quiet_NaN();
-  return std::cos(static_cast<long double>(x));
+Extended RunTimeCos(double x) {
+  if (std::fabs(x) >= kTotalLossOfPrecision) return std::numeric_limits<Extended>::quiet_NaN();
+  return Cos(x);
 }
 
 class Pow {
@@ -61,24 +61,24 @@ class Pow {
   explicit Pow(const MathErrorReporter& report) : report_(report) {}
 
   // x², exact in extended for every single x.
-  long double Square(double x) const {
+  Extended Square(double x) const {
     if (std::isnan(x)) return Overflow();
-    if (x == 0.0) return 0.0L;
-    const long double wide = x;
+    if (x == 0.0) return Extended(0);
+    const Extended wide = x;
     return wide * wide;
   }
 
   // e^(0.5 · ln x), for x >= 0.
-  long double SquareRoot(double x) const {
+  Extended SquareRoot(double x) const {
     if (std::isinf(x) || std::isnan(x)) return Overflow();
-    if (x == 0.0) return 0.0L;
-    return std::exp(0.5L * std::log(static_cast<long double>(x)));
+    if (x == 0.0) return Extended(0);
+    return Exp(Extended(0.5) * Log(Extended(x)));
   }
 
  private:
-  long double Overflow() const {
+  Extended Overflow() const {
     if (report_) report_(kPowOverflowReport);
-    return std::numeric_limits<long double>::infinity();
+    return std::numeric_limits<Extended>::infinity();
   }
 
   const MathErrorReporter& report_;
@@ -92,7 +92,7 @@ void Calculate(const EntryTexts& entries, char separator, const ResultSink& sink
   StoredQuantities unused;
   StoredQuantities& q = stored != nullptr ? *stored : unused;
   const Pow pow(reportMathError);
-  auto emit = [&](ResultField field, long double value, DisplayPattern pattern) {
+  auto emit = [&](ResultField field, const Extended& value, DisplayPattern pattern) {
     sink(field, detail::FormatResultNumberInDefaultEnvironment(value, pattern, separator));
   };
 
@@ -102,17 +102,16 @@ void Calculate(const EntryTexts& entries, char separator, const ResultSink& sink
   q.angle = Store(detail::ParseEntryNumberInDefaultEnvironment(entries.angle, separator));
   q.distance = Store(detail::ParseEntryNumberInDefaultEnvironment(entries.distance, separator));
 
-  q.theta = Store(kOneOver180 * q.angle * static_cast<long double>(kPi));
-  const auto halfAngle = static_cast<double>(q.theta * static_cast<long double>(kHalf));
-  q.radius = Store(Tan(halfAngle) * q.distance);
-  q.area = Store(pow.Square(q.radius) * static_cast<long double>(kPi));
-  emit(ResultField::Diameter, q.radius * static_cast<long double>(kTwo), kPatternThreeDecimals);
+  q.theta = Store(kOneOver180 * q.angle * Extended(kPi));
+  const auto halfAngle = static_cast<double>(q.theta * Extended(kHalf));
+  q.radius = Store(RunTimeTan(halfAngle) * q.distance);
+  q.area = Store(pow.Square(q.radius) * Extended(kPi));
+  emit(ResultField::Diameter, q.radius * Extended(kTwo), kPatternThreeDecimals);
 
   q.side = Store(pow.SquareRoot(q.area));
   emit(ResultField::Area, q.area, kPatternThreeDecimals);
 
-  const long double solidAngle =
-      (static_cast<long double>(kOne) - Cos(halfAngle)) * static_cast<long double>(kTwoPi);
+  const Extended solidAngle = (Extended(kOne) - RunTimeCos(halfAngle)) * Extended(kTwoPi);
   q.intensity = Store(Divide(q.flux, solidAngle));
   emit(ResultField::Side, q.side, kPatternSide);
   emit(ResultField::Intensity, q.intensity, kPatternThreeDecimals);

@@ -14,7 +14,12 @@ namespace {
 constexpr int kSignificantDigits = 18;
 constexpr int kExponentFormDigits = 15;
 constexpr int kExponentFormFrom = 18;  // magnitudes of 10^18 and more
-constexpr long double kLog10Of2 = 0.301029995663981195214L;
+// log10(2) rounded to extended, written as the exact sum of two doubles so
+// that every compiler, whatever its long double, reads the same 64 bits.
+const Extended kLog10Of2 = Extended(0x1.34413509f79ffp-2) + Extended(-0x1.9cp-59);
+// 10^17 and 10^18, exact in a double.
+const Extended kLow(1e17), kHigh(1e18);
+const Extended kTen(10);
 
 struct Digits {
   char digit[kSignificantDigits];  // '0'..'9'
@@ -25,15 +30,13 @@ struct Digits {
 // |value| as 18 digits: scaled to an 18-digit integer in extended precision
 // and rounded to nearest, ties to even. Zero and values below the extended
 // normal range give count 0.
-Digits EighteenDigits(long double magnitude) {
+Digits EighteenDigits(Extended magnitude) {
   Digits d{};
-  if (magnitude == 0.0L || magnitude < std::numeric_limits<long double>::min()) return d;
+  if (magnitude == 0 || magnitude < std::numeric_limits<Extended>::min()) return d;
 
-  int binaryExponent = 0;
-  std::frexp(magnitude, &binaryExponent);
-  int e = static_cast<int>(std::floor((binaryExponent - 1) * kLog10Of2)) + 1;
-  constexpr long double kLow = 1e17L, kHigh = 1e18L;
-  long double scaled = ScaleByPowerOfTen(magnitude, kSignificantDigits - e);
+  const int binaryExponent = BinaryExponent(magnitude);
+  int e = static_cast<int>(Floor(Extended(binaryExponent - 1) * kLog10Of2)) + 1;
+  Extended scaled = ScaleByPowerOfTen(magnitude, kSignificantDigits - e);
   if (scaled < kLow) {
     --e;
     scaled = ScaleByPowerOfTen(magnitude, kSignificantDigits - e);
@@ -41,9 +44,9 @@ Digits EighteenDigits(long double magnitude) {
     ++e;
     scaled = ScaleByPowerOfTen(magnitude, kSignificantDigits - e);
   }
-  long double rounded = std::rint(scaled);
+  Extended rounded = Rint(scaled);
   if (rounded >= kHigh) {
-    rounded = std::rint(rounded / 10.0L);
+    rounded = Rint(rounded / kTen);
     ++e;
   }
   auto integer = static_cast<std::uint64_t>(rounded);
@@ -100,13 +103,13 @@ std::string ExponentForm(Digits d, bool negative, char separator) {
 
 namespace detail {
 
-std::string FormatResultNumberInDefaultEnvironment(long double value, DisplayPattern pattern,
+std::string FormatResultNumberInDefaultEnvironment(Extended value, DisplayPattern pattern,
                                                    char separator) {
-  if (std::isnan(value)) return "NAN";
-  if (std::isinf(value)) return value > 0 ? "INF" : "-INF";
+  if (IsNan(value)) return "NAN";
+  if (IsInf(value)) return value > 0 ? "INF" : "-INF";
 
-  const bool negative = std::signbit(value);
-  Digits d = EighteenDigits(std::fabs(value));
+  const bool negative = SignBit(value);
+  Digits d = EighteenDigits(Abs(value));
   if (d.count > 0 && d.exponent > kExponentFormFrom) return ExponentForm(d, negative, separator);
 
   RoundTo(d, d.exponent + pattern.maxDecimals);
@@ -132,12 +135,12 @@ std::string FormatResultNumberInDefaultEnvironment(long double value, DisplayPat
 
 }  // namespace detail
 
-std::string FormatResultNumber(long double value, DisplayPattern pattern, char separator) {
+std::string FormatResultNumber(Extended value, DisplayPattern pattern, char separator) {
   DefaultFloatEnvironment environment;
   return detail::FormatResultNumberInDefaultEnvironment(value, pattern, separator);
 }
 
-std::string FormatResultNumber(long double value, DisplayPattern pattern) {
+std::string FormatResultNumber(Extended value, DisplayPattern pattern) {
   return FormatResultNumber(value, pattern, DecimalSeparator());
 }
 

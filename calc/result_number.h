@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "extended.h"
+
 namespace conolux {
 
 // A display pattern: all integer digits (at least one), then the separator and
@@ -26,14 +28,14 @@ inline constexpr DisplayPattern kPatternSide{2, 4};           // "###0.00##"
 //   FormatResultNumber(-0.0005000000237487257, kPatternThreeDecimals, ',') -> "-0,001"
 //   FormatResultNumber(1e20f, kPatternThreeDecimals, '.')  -> "1.00000002004088E20"
 //   FormatResultNumber(-INFINITY, ...) -> "-INF"   FormatResultNumber(NAN, ...) -> "NAN"
-std::string FormatResultNumber(long double value, DisplayPattern pattern, char separator);
+std::string FormatResultNumber(Extended value, DisplayPattern pattern, char separator);
 
 // Same, with the process's decimal separator.
-std::string FormatResultNumber(long double value, DisplayPattern pattern);
+std::string FormatResultNumber(Extended value, DisplayPattern pattern);
 
 namespace detail {
 // FormatResultNumber for callers already inside a DefaultFloatEnvironment.
-std::string FormatResultNumberInDefaultEnvironment(long double value, DisplayPattern pattern,
+std::string FormatResultNumberInDefaultEnvironment(Extended value, DisplayPattern pattern,
                                                    char separator);
 }  // namespace detail
 

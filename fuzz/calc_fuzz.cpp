@@ -60,11 +60,11 @@ void CheckText(const std::string& text, long double value, DisplayPattern patter
   if (text == "NAN" || text == "INF" || text == "-INF") return;  // not entry syntax
   long double again;
   try {
-    again = ParseEntryNumber(text, separator);
+    again = static_cast<long double>(ParseEntryNumber(text, separator));
   } catch (const EConvertError&) {
     Fail("result text \"" + text + "\" does not parse");
   }
-  const std::string rewritten = FormatResultNumber(again, pattern, separator);
+  const std::string rewritten = FormatResultNumber(Extended(again), pattern, separator);
   if (rewritten != text) Fail("result text \"" + text + "\" came back as \"" + rewritten + "\"");
 }
 
@@ -72,7 +72,7 @@ void CheckEntry(std::string_view text, char separator) {
   const std::string plain = check::StrtoldTextIfExact(text, separator);
   if (plain.empty()) return;
   const long double expected = std::strtold(plain.c_str(), nullptr);
-  const long double value = ParseEntryNumber(text, separator);
+  const auto value = static_cast<long double>(ParseEntryNumber(text, separator));
   if (value != expected || std::signbit(value) != std::signbit(expected)) {
     Fail("entry \"" + std::string(text) + "\" differs from strtold(\"" + plain + "\")");
   }
@@ -190,7 +190,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     long double raw = 0;
     std::memcpy(&raw, data + 1, 10);  // the 80 bits that hold the value
     for (DisplayPattern pattern : {kPatternThreeDecimals, kPatternSide}) {
-      CheckText(FormatResultNumber(raw, pattern, separator), raw, pattern, separator);
+      CheckText(FormatResultNumber(Extended(raw), pattern, separator), raw, pattern, separator);
     }
   }
   return 0;

@@ -21,6 +21,12 @@ build_and_run=(
   # "Apuntes" hands its documents to the desktop through xdg-open
   xdg-utils
 )
+# The portable extended-precision arithmetic (MPFR), which the build uses
+# wherever long double is not the x87 format (ARM64 and the rest).
+case $(dpkg --print-architecture) in
+  amd64 | i386) ;;
+  *) build_and_run+=(libmpfr-dev) ;;
+esac
 
 # Building the Debian package (scripts/package.sh).
 packaging=(
@@ -33,6 +39,8 @@ testing=(
   locales
   # calculator tests and benchmarks; the first-paint probe of the start-up benchmark
   libgtest-dev libbenchmark-dev libxdamage-dev
+  # the portable extended-precision arithmetic, tested here beside the x87 one
+  libmpfr-dev
   # the lettering of the lamp picture (assets/render.sh)
   fonts-liberation
   # driving the real window in tests: a virtual display, key presses, screenshots

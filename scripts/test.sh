@@ -7,3 +7,11 @@ source scripts/user_build.sh
 check_build_user
 bash scripts/build.sh -DCONOLUX_TESTS=ON -DCONOLUX_BENCHMARKS=ON
 ctest --test-dir build --output-on-failure -j"$(nproc)"
+
+# The portable extended-precision arithmetic, which machines without the x87
+# format build, checked here too: the calculator and its tests only.
+cmake -S . -B build-portable -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCONOLUX_PORTABLE_EXTENDED=ON \
+  -DCONOLUX_GUI=OFF -DCONOLUX_BENCHMARKS=OFF -DCONOLUX_TESTS=ON
+cmake --build build-portable -j"$(nproc)" --target calc_tests cli_tests conolux-calc
+build-portable/calc/calc_tests --gtest_brief=1
+build-portable/cli/cli_tests --gtest_brief=1

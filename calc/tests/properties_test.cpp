@@ -114,7 +114,7 @@ TEST(ResultTexts, MatchTheExactDecimalExpansionRoundedByTheRule) {
   for (const long double value : FormatterSample()) {
     for (const DisplayPattern pattern : {kPatternThreeDecimals, kPatternSide}) {
       for (const char separator : {'.', ','}) {
-        const std::string text = FormatResultNumber(value, pattern, separator);
+        const std::string text = FormatResultNumber(Extended(value), pattern, separator);
         const std::vector<std::string> accepted =
             check::AcceptedResultTexts(value, pattern, separator);
         ASSERT_NE(std::find(accepted.begin(), accepted.end(), text), accepted.end())
@@ -193,7 +193,7 @@ TEST(EntryTexts, MatchStrtoldWhereTheConversionIsExact) {
     const char separator = s.Chance(2) ? '.' : ',';
     const ExactEntry e = RandomExactEntry(s, separator);
     const long double expected = std::strtold(e.canonical.c_str(), nullptr);
-    const long double value = ParseEntryNumber(e.text, separator);
+    const auto value = static_cast<long double>(ParseEntryNumber(e.text, separator));
     ASSERT_TRUE(value == expected && std::signbit(value) == std::signbit(expected))
         << '"' << e.text << "\" gives " << static_cast<double>(value) << ", strtold "
         << static_cast<double>(expected) << " (differ by " << static_cast<double>(value - expected)

@@ -11,7 +11,7 @@ namespace {
 
 // Texts under the separator '.'; the ',' texts are the same with ',' in place.
 struct FormatCase {
-  long double value;
+  Extended value;
   std::string threeDecimals;  // "###0.000"
   std::string side;           // "###0.00##"
 };
@@ -37,16 +37,16 @@ TEST_P(FormatResultNumberTable, BothPatternsBothSeparators) {
   EXPECT_EQ(FormatResultNumber(c.value, kPatternSide, ','), WithComma(c.side));
 }
 
-constexpr long double kInf = std::numeric_limits<long double>::infinity();
+const Extended kInf = std::numeric_limits<Extended>::infinity();
 
 INSTANTIATE_TEST_SUITE_P(
     Values, FormatResultNumberTable,
     ::testing::Values(
-        FormatCase{0.0L, "0.000", "0.00"}, FormatCase{-0.0L, "0.000", "0.00"},
+        FormatCase{0.0, "0.000", "0.00"}, FormatCase{-0.0, "0.000", "0.00"},
         FormatCase{0.5f, "0.500", "0.50"}, FormatCase{0.0625f, "0.063", "0.0625"},
         FormatCase{2.5f, "2.500", "2.50"},
-        FormatCase{2.4412190914154053L, "2.441", "2.4412"},
-        FormatCase{3.0699803829193115L, "3.070", "3.07"},
+        FormatCase{2.4412190914154053, "2.441", "2.4412"},
+        FormatCase{3.0699803829193115, "3.070", "3.07"},
         FormatCase{1.0005f, "1.000", "1.0005"}, FormatCase{9.9995f, "10.000", "9.9995"},
         FormatCase{-0.0004f, "0.000", "-0.0004"}, FormatCase{-0.0005f, "-0.001", "-0.0005"},
         FormatCase{-0.00005f, "0.000", "0.00"}, FormatCase{0.00006f, "0.000", "0.0001"},
@@ -59,28 +59,29 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{std::numeric_limits<float>::max(), "3.40282346638529E38",
                    "3.40282346638529E38"},
         FormatCase{kInf, "INF", "INF"}, FormatCase{-kInf, "-INF", "-INF"},
-        FormatCase{std::numeric_limits<long double>::quiet_NaN(), "NAN", "NAN"},
-        FormatCase{-std::numeric_limits<long double>::quiet_NaN(), "NAN", "NAN"},
+        FormatCase{std::numeric_limits<Extended>::quiet_NaN(), "NAN", "NAN"},
+        FormatCase{-std::numeric_limits<Extended>::quiet_NaN(), "NAN", "NAN"},
         // Exact ties round away from zero; carries run through the integer part.
         FormatCase{2.4375f, "2.438", "2.4375"}, FormatCase{999.9995f, "1000.000", "999.9995"},
         FormatCase{0.0006f, "0.001", "0.0006"}, FormatCase{-1e-30f, "0.000", "0.00"},
         FormatCase{-1e20f, "-1.00000002004088E20", "-1.00000002004088E20"},
-        FormatCase{1e19L, "1E19", "1E19"},
+        FormatCase{1e19, "1E19", "1E19"},
         FormatCase{std::numeric_limits<float>::denorm_min(), "0.000", "0.00"},
-        FormatCase{5e-4940L, "0.000", "0.00"},  // below the extended normal range
-        FormatCase{1e4000L, "1E4000", "1E4000"}));
+        FormatCase{Extended(5e-4940L), "0.000", "0.00"},  // below the extended normal range
+        FormatCase{Extended(1e4000L), "1E4000", "1E4000"}));
 
 TEST(FormatResultNumber, EighteenDigitIntegersStayInFixedForm) {
-  EXPECT_EQ(FormatResultNumber(999999999999999999.0L, kPatternThreeDecimals, '.'),
+  EXPECT_EQ(FormatResultNumber(Extended(999999999999999999.0L), kPatternThreeDecimals, '.'),
             "999999999999999999.000");
   // Rounded to 18 digits this reaches 10^18, which switches to the exponent form.
-  EXPECT_EQ(FormatResultNumber(999999999999999999.6L, kPatternThreeDecimals, '.'), "1E18");
+  EXPECT_EQ(FormatResultNumber(Extended(999999999999999999.6L), kPatternThreeDecimals, '.'),
+            "1E18");
 }
 
 TEST(FormatResultNumber, ExtremeExtendedValues) {
-  EXPECT_EQ(FormatResultNumber(std::numeric_limits<long double>::max(), kPatternSide, '.'),
+  EXPECT_EQ(FormatResultNumber(std::numeric_limits<Extended>::max(), kPatternSide, '.'),
             "1.18973149535723E4932");
-  EXPECT_EQ(FormatResultNumber(std::numeric_limits<long double>::min(), kPatternSide, '.'),
+  EXPECT_EQ(FormatResultNumber(std::numeric_limits<Extended>::min(), kPatternSide, '.'),
             "0.00");
 }
 

@@ -417,6 +417,21 @@ bool IsWordByte(char c) {
   return std::isalnum(u) || u >= 0x80;
 }
 
+// Where a word or phrase stands on its own in a text, ignoring the case of
+// ASCII letters; each hit with a little context around it.
+std::vector<std::string> WholeWordHits(const std::string& text, const std::string& word) {
+  std::string lower = text;
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
+  std::vector<std::string> hits;
+  for (size_t at = lower.find(word); at != std::string::npos; at = lower.find(word, at + 1)) {
+    const bool starts = at == 0 || !IsWordByte(lower[at - 1]);
+    const bool ends = at + word.size() == lower.size() || !IsWordByte(lower[at + word.size()]);
+    if (starts && ends) hits.push_back(text.substr(at > 30 ? at - 30 : 0, word.size() + 60));
+  }
+  return hits;
+}
+
 TEST(Language, NoWordOfAnotherRegionsSpanish) {
   // Words a reader in Spain would stop at, with the word used there.
   const std::pair<const char*, const char*> kRegional[] = {
@@ -434,20 +449,23 @@ TEST(Language, NoWordOfAnotherRegionsSpanish) {
       {"control remoto", "mando a distancia"}, {"luces de giro", "intermitentes"},
       {"competencia", "competición"}, {"lamparita", "bombilla"},    {"foquito", "bombilla"},
       {"tomacorriente", "enchufe"},   {"prender", "encender"},     {"celular", "móvil"}};
-  for (const auto& [name, text] : ReaderTexts()) {
-    std::string lower = text;
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); });
-    for (const auto& [word, spains] : kRegional) {
-      const std::string w = word;
-      for (size_t at = lower.find(w); at != std::string::npos; at = lower.find(w, at + 1)) {
-        const bool starts = at == 0 || !IsWordByte(lower[at - 1]);
-        const bool ends = at + w.size() == lower.size() || !IsWordByte(lower[at + w.size()]);
-        EXPECT_FALSE(starts && ends) << name << ": \"" << w << "\" (in Spain, " << spains << "): ..."
-                                     << text.substr(at > 30 ? at - 30 : 0, w.size() + 60) << "...";
-      }
-    }
-  }
+  for (const auto& [name, text] : ReaderTexts())
+    for (const auto& [word, spains] : kRegional)
+      for (const auto& hit : WholeWordHits(text, word))
+        ADD_FAILURE() << name << ": \"" << word << "\" (in Spain, " << spains << "): ..." << hit << "...";
+}
+
+TEST(Language, OneTermForEachIdea) {
+  // The other names these ideas went by in earlier editions.
+  const std::pair<const char*, const char*> kVariants[] = {
+      {"reproducción cromática", "rendimiento de color"}, {"reproducción de colores", "rendimiento de color"},
+      {"reproducción del color", "rendimiento de color"}, {"emedio", "Emedia"},
+      {"plano útil", "plano de trabajo"},                 {"spot", "foco"},
+      {"spots", "focos"}};
+  for (const auto& [name, text] : ReaderTexts())
+    for (const auto& [word, term] : kVariants)
+      for (const auto& hit : WholeWordHits(text, word))
+        ADD_FAILURE() << name << ": \"" << word << "\" where the notes say " << term << ": ..." << hit << "...";
 }
 
 TEST(Language, EveryWordIsInSpainsDictionary) {

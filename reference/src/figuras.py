@@ -200,8 +200,9 @@ def sensitivity():
         b += '<polyline points="%s" fill="none" stroke="%s" stroke-width="2.5"%s/>\n' % (pts, colour, dash)
     x, y = pos(555, 1.0)
     b += text(x + 10, y - 6, "de día (fotópica), máximo en 555 nm", 16, "start", "#c0392b")
-    x, y = pos(507, 1.0)
-    b += text(x - 10, y - 6, "de noche (escotópica), 507 nm", 16, "end", BLUE)
+    # At the top left, clear of the axis labels and of the curve.
+    b += text(left + 6, top + 20, "de noche (escotópica),", 15, "start", BLUE)
+    b += text(left + 6, top + 38, "máximo en 507 nm", 15, "start", BLUE)
     return svg(w, h, b)
 
 
@@ -248,7 +249,7 @@ def cone():
     b += '<rect x="%d" y="%d" width="270" height="%d" rx="8" fill="#eef4fa" stroke="#9fb6cc"/>\n' % (
         fx - 15, fy - 35, 48 * len(rows) + 20)
     for i, (name, f) in enumerate(rows):
-        b += text(fx, fy - 8 + 48 * i, name, 13, "start", GREY)
+        b += text(fx, fy - 8 + 48 * i, name, 15, "start", GREY)
         b += text(fx, fy + 10 + 48 * i, f, 16, "start", BLUE, "bold")
     b += text(ax, ay - 40, "lámpara: flujo Φ", 15, colour=GREY)
     return svg(w, h, b)
@@ -375,7 +376,7 @@ def lamp_shapes():
 
 def room_section():
     """Side view of a room for the lumen method: the heights that count."""
-    w, h = 930, 340
+    w, h = 990, 340
     fl, ce = 290, 40            # floor and ceiling lines
     wp = fl - 80                # work plane 0.8 m on a 2.8 m room (100 units per metre)
     lum = ce + 4
@@ -391,15 +392,15 @@ def room_section():
     b += '<rect x="250" y="%d" width="140" height="8" fill="#a67c52"/>\n' % wp
     b += line(262, wp + 8, 262, fl, "#a67c52", 4) + line(378, wp + 8, 378, fl, "#a67c52", 4)
     b += dimension(610, ce, 610, fl, "", colour=GREY)
-    b += text(620, (ce + fl) / 2 + 40, "H = 2,8 m", 19, "start", GREY, "bold")
-    b += text(620, (ce + fl) / 2 + 62, "altura del local", 15, "start", GREY)
+    b += text(620, (ce + fl) / 2 + 40, "H = 2,8 m", 21, "start", GREY, "bold")
+    b += text(620, (ce + fl) / 2 + 62, "altura del local", 18, "start", GREY)
     b += dimension(775, lum + 8, 775, wp, "", colour=BLUE)
-    b += text(785, (lum + wp) / 2 - 12, "h = 2,0 m", 19, "start", BLUE, "bold")
-    b += text(785, (lum + wp) / 2 + 10, "de la luminaria", 15, "start", BLUE)
-    b += text(785, (lum + wp) / 2 + 29, "al plano de trabajo", 15, "start", BLUE)
-    b += dimension(555, wp, 555, fl, "", colour="#c0392b") + text(547, (wp + fl) / 2 + 5, "0,8 m", 16, "end", "#c0392b")
-    b += text(540, wp - 8, "plano de trabajo", 16, "end", "#c0392b")
-    b += text(320, fl + 32, "Ancho o largo del local", 17, colour=GREY)
+    b += text(785, (lum + wp) / 2 - 12, "h = 2,0 m", 21, "start", BLUE, "bold")
+    b += text(785, (lum + wp) / 2 + 10, "de la luminaria", 18, "start", BLUE)
+    b += text(785, (lum + wp) / 2 + 29, "al plano de trabajo", 18, "start", BLUE)
+    b += dimension(555, wp, 555, fl, "", colour="#c0392b") + text(547, (wp + fl) / 2 + 5, "0,8 m", 18, "end", "#c0392b")
+    b += text(540, wp - 8, "plano de trabajo", 18, "end", "#c0392b")
+    b += text(320, fl + 32, "Ancho o largo del local", 19, colour=GREY)
     return svg(w, h, b)
 
 

@@ -2,6 +2,7 @@
 
 #include "app/application_title.h"
 #include "app/error_box.h"
+#include "app/qt_translations.h"
 #include "app/termination_signals.h"
 #include "calc/decimal_separator.h"
 #include "calc/exception.h"
@@ -17,6 +18,7 @@ Application::Application(int& argc, char** argv)
   // Qt labels a window without a caption of its own (the main window has
   // none) with the application name: the title, as on the taskbar entry.
   setApplicationName(title_);
+  InstallQtTranslations(*this);
   SetDecimalSeparator(DecimalSeparatorFromLocale());
   SetFailureSink([this](std::exception_ptr failure) { HandleException(failure); });
 }

@@ -16,6 +16,8 @@ build_and_run=(
   # the window; libxkbcommon-dev only answers Qt's keyboard-library probe,
   # which otherwise prints "Could NOT find XKB" while configuring
   qt6-base-dev libgl-dev libxkbcommon-dev
+  # Qt's own texts (the edit boxes' context menu) in the user's language
+  qt6-translations-l10n
   # the window's fonts: a condensed sans for its labels and boxes, a fixed-pitch one for the notes
   fonts-dejavu-core fonts-dejavu-extra
   # "Apuntes" hands its documents to the desktop through xdg-open

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace conolux {
 
@@ -10,6 +11,8 @@ void ShowMathErrorBox(const std::string& report) {
   QMessageBox box(QMessageBox::Critical, QFileInfo(QCoreApplication::applicationFilePath()).fileName(),
                   QString::fromStdString(report), QMessageBox::Ok);
   box.setTextFormat(Qt::PlainText);
+  // The run time's box says "OK" under any locale.
+  box.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
   box.exec();
 }
 

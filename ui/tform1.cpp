@@ -122,6 +122,9 @@ void TForm1::Acercade1Click() {
                     QString::fromUtf8(kAuthorNotice), QMessageBox::Ok);
   about.setDefaultButton(QMessageBox::Ok);
   about.setEscapeButton(QMessageBox::Ok);
+  // Like its caption, the box's button is the program's own text, not Qt's
+  // translated one.
+  about.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
   about.exec();
 }
 

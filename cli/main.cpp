@@ -15,10 +15,14 @@
 #include "calc/decimal_separator.h"
 #include "calc/exception.h"
 #include "calc/illumination.h"
+#include "cli/solve.h"
+#include "cli/text.h"
 
 namespace {
 
 using conolux::ResultField;
+using conolux::cli::FieldName;
+using conolux::cli::Visible;
 
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
@@ -26,6 +30,8 @@ constexpr int kExitUsage = 2;
 const char kUsage[] =
     "usage: conolux-calc [--separator C] FLUX ANGLE DISTANCE\n"
     "       conolux-calc --batch [--separator C]\n"
+    "       conolux-calc --solve-flux [--separator C] LUX ANGLE DISTANCE\n"
+    "       conolux-calc --solve-distance [--separator C] LUX FLUX ANGLE\n"
     "\n"
     "FLUX in lumen, ANGLE (full beam opening) in degrees, DISTANCE in metres.\n"
     "Prints the diameter and area of the lit circle, the side of the square of\n"
@@ -35,50 +41,17 @@ const char kUsage[] =
     "with a field \"!\" followed by the message; a line longer than 1 MiB gets\n"
     "that field alone. Control characters in messages are written as \\r, \\x00...\n"
     "C is the decimal separator (one character, e.g. ','); by default the\n"
-    "locale's (LC_NUMERIC).\n";
-
-const char* FieldName(ResultField field) {
-  switch (field) {
-    case ResultField::Diameter: return "diametro";
-    case ResultField::Area: return "area";
-    case ResultField::Side: return "lado";
-    case ResultField::Intensity: return "candelas";
-    case ResultField::Illuminance: return "lux";
-  }
-  return "";
-}
+    "locale's (LC_NUMERIC).\n"
+    "With --solve-flux, prints \"lumen: X\", the least flux (to the thousandth)\n"
+    "whose calculation shows at least LUX lux, then the five results with it.\n"
+    "With --solve-distance, prints \"distancia: X\", the greatest distance (to the\n"
+    "millimetre) that still shows at least LUX lux, then the five results there.\n"
+    "An impossible request (LUX or DISTANCE not above 0, ANGLE not between 0 and\n"
+    "360) ends with a message and exit 1.\n";
 
 int UsageError(const char* problem) {
   std::fprintf(stderr, "conolux-calc: %s\n%s", problem, kUsage);
   return kExitUsage;
-}
-
-// A message as one line that any reader sees whole: control characters are
-// written as C escapes (\r, \t, \x00), and the backslash as \\ so an escape
-// can be told from a typed backslash.
-std::string Visible(std::string_view message) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string text;
-  text.reserve(message.size());
-  for (const char c : message) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '\\') {
-      text += "\\\\";
-    } else if (c == '\t') {
-      text += "\\t";
-    } else if (c == '\n') {
-      text += "\\n";
-    } else if (c == '\r') {
-      text += "\\r";
-    } else if (byte < 0x20 || byte == 0x7F) {
-      text += "\\x";
-      text += kHex[byte >> 4];
-      text += kHex[byte & 0xF];
-    } else {
-      text += c;
-    }
-  }
-  return text;
 }
 
 // Standard output, written in large blocks with write(2) so that every
@@ -297,6 +270,7 @@ int RunBatch(char separator) {
 
 int main(int argc, char** argv) {
   bool batch = false;
+  const char* solve = nullptr;  // "--solve-flux" or "--solve-distance"
   bool separatorGiven = false;
   char separator = '.';
   std::vector<std::string_view> entries;
@@ -312,6 +286,9 @@ int main(int argc, char** argv) {
       return 0;
     } else if (arg == "--batch") {
       batch = true;
+    } else if (arg == "--solve-flux" || arg == "--solve-distance") {
+      if (solve != nullptr) return UsageError("give one of --solve-flux and --solve-distance");
+      solve = argv[i];
     } else if (arg == "--separator") {
       if (i + 1 >= argc) return UsageError("--separator needs a character");
       const std::string_view value = argv[++i];
@@ -328,6 +305,17 @@ int main(int argc, char** argv) {
   }
   if (!separatorGiven) separator = conolux::DecimalSeparatorFromLocale();
 
+  if (solve != nullptr) {
+    if (batch) return UsageError("--batch does not solve");
+    if (entries.size() != 3) {
+      return UsageError(std::string_view(solve) == "--solve-flux"
+                            ? "expected --solve-flux LUX ANGLE DISTANCE"
+                            : "expected --solve-distance LUX FLUX ANGLE");
+    }
+    return std::string_view(solve) == "--solve-flux"
+               ? conolux::cli::RunSolveFlux(entries[0], entries[1], entries[2], separator)
+               : conolux::cli::RunSolveDistance(entries[0], entries[1], entries[2], separator);
+  }
   if (batch) {
     if (!entries.empty()) return UsageError("--batch reads its entries from standard input");
     return RunBatch(separator);

@@ -4,11 +4,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
+#include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -257,6 +262,154 @@ TEST_F(ConoluxCalc, ControlCharactersInMessagesAreWrittenVisibly) {
   const Result once = Run("\"$(printf '5\\n0')\" 38 4");
   EXPECT_EQ(once.exitCode, 1);
   EXPECT_EQ(once.err, "'5\\n0' is not a valid floating point value.\n");
+}
+
+// "name: value" lines to values by name.
+std::string ValueOf(const std::string& out, const std::string& name) {
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind(name + ": ", 0) == 0) return line.substr(name.size() + 2);
+  }
+  return "";
+}
+
+// "12.345" moved by `thousandths` (which may be negative), as text again.
+std::string StepThousandths(const std::string& text, int thousandths) {
+  const std::size_t dot = text.find('.');
+  std::int64_t value = std::stoll(text.substr(0, dot)) * 1000 + std::stoll(text.substr(dot + 1));
+  value += thousandths;
+  std::string fraction = std::to_string(value % 1000);
+  fraction.insert(0, 3 - fraction.size(), '0');
+  return std::to_string(value / 1000) + "." + fraction;
+}
+
+// The five results of single mode as one batch line prints them.
+std::string AsBatchLine(const std::string& out) {
+  std::string line;
+  for (const char* name : {"diametro", "area", "lado", "candelas", "lux"}) {
+    if (!line.empty()) line += '\t';
+    line += ValueOf(out, name);
+  }
+  return line + "\n";
+}
+
+TEST_F(ConoluxCalc, SolvedAnswersAreTheEdgeOfWhatTheForwardCalculationShows) {
+  // Lux, angles and distances over several magnitudes, from a fixed seed; each
+  // answer is checked by running the forward calculation at it and one
+  // thousandth beyond it.
+  std::mt19937 random(14);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  auto decimal = [&](double value, int decimals) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return std::string(text);
+  };
+  struct Check {
+    std::string request, answer, results;
+    std::string atAnswer, beyondAnswer;  // batch lines for the forward runs
+    double lux;
+  };
+  std::vector<Check> checks;
+  for (int i = 0; i < 40; ++i) {
+    const std::string lux = decimal(std::pow(10.0, -1 + 6 * unit(random)), 1 + i % 3);
+    const std::string angle = decimal(0.5 + 358 * unit(random), i % 2);
+    const std::string distance = decimal(std::pow(10.0, -1 + 3 * unit(random)), 3);
+    const std::string flux = decimal(std::pow(10.0, 1 + 5 * unit(random)), i % 4);
+
+    const std::string fluxRequest = "--solve-flux " + lux + " " + angle + " " + distance;
+    const Result solvedFlux = Run(fluxRequest);
+    ASSERT_EQ(solvedFlux.exitCode, 0) << fluxRequest << "\n" << solvedFlux.err;
+    const std::string x = ValueOf(solvedFlux.out, "lumen");
+    checks.push_back({fluxRequest, x, AsBatchLine(solvedFlux.out),
+                      x + "\t" + angle + "\t" + distance + "\n",
+                      StepThousandths(x, -1) + "\t" + angle + "\t" + distance + "\n",
+                      std::stod(lux)});
+
+    const std::string distanceRequest = "--solve-distance " + lux + " " + flux + " " + angle;
+    const Result solvedDistance = Run(distanceRequest);
+    if (solvedDistance.exitCode != 0) {
+      // Only a lamp too weak for LUX even at a millimetre may fail.
+      EXPECT_EQ(solvedDistance.err,
+                "conolux-calc: the lamp gives less than that illuminance even at 0.001 m\n")
+          << distanceRequest;
+      continue;
+    }
+    const std::string d = ValueOf(solvedDistance.out, "distancia");
+    checks.push_back({distanceRequest, d, AsBatchLine(solvedDistance.out),
+                      flux + "\t" + angle + "\t" + d + "\n",
+                      flux + "\t" + angle + "\t" + StepThousandths(d, 1) + "\n", std::stod(lux)});
+  }
+  ASSERT_GT(checks.size(), 60u);
+
+  std::string input;
+  for (const Check& c : checks) input += c.atAnswer + c.beyondAnswer;
+  const Result forward = Run("--batch", input);
+  std::istringstream lines(forward.out);
+  for (const Check& c : checks) {
+    std::string at, beyond;
+    std::getline(lines, at);
+    std::getline(lines, beyond);
+    EXPECT_EQ(at + "\n", c.results) << c.request << ": printed results differ from single mode";
+    const double luxAt = std::stod(at.substr(at.rfind('\t') + 1));
+    const double luxBeyond = std::stod(beyond.substr(beyond.rfind('\t') + 1));
+    EXPECT_GE(luxAt, c.lux) << c.request << " -> " << c.answer;
+    EXPECT_LT(luxBeyond, c.lux) << c.request << " -> " << c.answer << ", one thousandth beyond";
+  }
+}
+
+TEST_F(ConoluxCalc, SolveAnswersInTheSeparatorInUse) {
+  const Result r = Run("--separator , --solve-flux 9,129 38 4");
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(ValueOf(r.out, "lux"), "9,129");
+  const std::string flux = ValueOf(r.out, "lumen");
+  ASSERT_EQ(flux.size(), 6u) << r.out;
+  EXPECT_EQ(flux.substr(0, 3), "49,");  // 50 lm shows 9.129 lx; a little less does too
+  EXPECT_EQ(r.out.substr(0, r.out.find('\n') + 1), "lumen: " + flux + "\n");
+}
+
+TEST_F(ConoluxCalc, ImpossibleOrWrongSolveRequests) {
+  const struct {
+    const char* args;
+    int exitCode;
+    const char* err;  // the whole of standard error, or its start when it ends without LF
+  } cases[] = {
+      {"--solve-flux 0 38 4", 1, "conolux-calc: the illuminance must be more than 0\n"},
+      {"--solve-flux -5 38 4", 1, "conolux-calc: the illuminance must be more than 0\n"},
+      {"--solve-distance 0 50 38", 1, "conolux-calc: the illuminance must be more than 0\n"},
+      {"--solve-flux 10 0 4", 1,
+       "conolux-calc: the beam angle must be more than 0 and less than 360 degrees\n"},
+      {"--solve-flux 10 360 4", 1,
+       "conolux-calc: the beam angle must be more than 0 and less than 360 degrees\n"},
+      {"--solve-distance 10 50 400", 1,
+       "conolux-calc: the beam angle must be more than 0 and less than 360 degrees\n"},
+      {"--solve-flux 10 -38 4", 1,
+       "conolux-calc: the beam angle must be more than 0 and less than 360 degrees\n"},
+      {"--solve-flux 10 38 0", 1, "conolux-calc: the distance must be more than 0\n"},
+      {"--solve-distance 10 -50 38", 1, "conolux-calc: the flux must be more than 0\n"},
+      {"--solve-flux abc 38 4", 1, "'abc' is not a valid floating point value.\n"},
+      {"--solve-distance 10 50 38x", 1, "'38x' is not a valid floating point value.\n"},
+      {"--solve-distance 1e9 1 38", 1,
+       "conolux-calc: the lamp gives less than that illuminance even at 0.001 m\n"},
+      {"--solve-flux 1e30 1 1", 1, "conolux-calc: no flux up to "},
+      {"--solve-flux 10 38", 2, "conolux-calc: expected --solve-flux LUX ANGLE DISTANCE\n"},
+      {"--solve-distance 1 2 3 4", 2, "conolux-calc: expected --solve-distance LUX FLUX ANGLE\n"},
+      {"--solve-flux --solve-distance 1 2 3", 2, "conolux-calc: give one of"},
+      {"--batch --solve-flux 1 2 3", 2, "conolux-calc: --batch does not solve\n"},
+  };
+  for (const auto& c : cases) {
+    const Result r = Run(c.args);
+    EXPECT_EQ(r.exitCode, c.exitCode) << c.args;
+    const std::string expected = c.err;
+    if (c.exitCode == 1 && expected.back() == '\n') {
+      EXPECT_EQ(r.err, expected) << c.args;
+    } else {
+      EXPECT_EQ(r.err.substr(0, expected.size()), expected) << c.args;
+    }
+    if (c.exitCode == 2) {
+      EXPECT_NE(r.err.find("usage: conolux-calc"), std::string::npos) << c.args;
+    }
+    EXPECT_EQ(r.out, "") << c.args;
+  }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "calc/decimal_separator.h"
 #include "calc/exception.h"
 #include "calc/illumination.h"
+#include "cli/chart.h"
 #include "cli/solve.h"
 #include "cli/text.h"
 
@@ -32,6 +33,7 @@ const char kUsage[] =
     "       conolux-calc --batch [--separator C]\n"
     "       conolux-calc --solve-flux [--separator C] LUX ANGLE DISTANCE\n"
     "       conolux-calc --solve-distance [--separator C] LUX FLUX ANGLE\n"
+    "       conolux-calc --chart [--separator C] [--to METRES] [--svg FILE] FLUX ANGLE\n"
     "\n"
     "FLUX in lumen, ANGLE (full beam opening) in degrees, DISTANCE in metres.\n"
     "Prints the diameter and area of the lit circle, the side of the square of\n"
@@ -47,7 +49,10 @@ const char kUsage[] =
     "With --solve-distance, prints \"distancia: X\", the greatest distance (to the\n"
     "millimetre) that still shows at least LUX lux, then the five results there.\n"
     "An impossible request (LUX or DISTANCE not above 0, ANGLE not between 0 and\n"
-    "360) ends with a message and exit 1.\n";
+    "360) ends with a message and exit 1.\n"
+    "With --chart, prints the beam chart: a header line, then for 1, 2, ... METRES\n"
+    "(5 by default, at most 100) the distance, the diameter and the lux, TAB-\n"
+    "separated, as single mode computes them; --svg also draws it into FILE.\n";
 
 int UsageError(const char* problem) {
   std::fprintf(stderr, "conolux-calc: %s\n%s", problem, kUsage);
@@ -271,6 +276,9 @@ int RunBatch(char separator) {
 int main(int argc, char** argv) {
   bool batch = false;
   const char* solve = nullptr;  // "--solve-flux" or "--solve-distance"
+  bool chart = false;
+  const char* chartTo = nullptr;
+  const char* chartSvg = nullptr;
   bool separatorGiven = false;
   char separator = '.';
   std::vector<std::string_view> entries;
@@ -289,6 +297,11 @@ int main(int argc, char** argv) {
     } else if (arg == "--solve-flux" || arg == "--solve-distance") {
       if (solve != nullptr) return UsageError("give one of --solve-flux and --solve-distance");
       solve = argv[i];
+    } else if (arg == "--chart") {
+      chart = true;
+    } else if (arg == "--to" || arg == "--svg") {
+      if (i + 1 >= argc) return UsageError(arg == "--to" ? "--to needs METRES" : "--svg needs FILE");
+      (arg == "--to" ? chartTo : chartSvg) = argv[++i];
     } else if (arg == "--separator") {
       if (i + 1 >= argc) return UsageError("--separator needs a character");
       const std::string_view value = argv[++i];
@@ -305,6 +318,16 @@ int main(int argc, char** argv) {
   }
   if (!separatorGiven) separator = conolux::DecimalSeparatorFromLocale();
 
+  if ((chartTo != nullptr || chartSvg != nullptr) && !chart) {
+    return UsageError("--to and --svg go with --chart");
+  }
+  if (chart) {
+    if (batch || solve != nullptr) return UsageError("--chart goes alone with its options");
+    if (entries.size() != 2) return UsageError("expected --chart FLUX ANGLE");
+    if (chartSvg != nullptr && chartSvg[0] == '\0') return UsageError("--svg needs FILE");
+    return conolux::cli::RunChart(entries[0], entries[1], chartTo != nullptr ? chartTo : "",
+                                  chartSvg != nullptr ? chartSvg : "", separator);
+  }
   if (solve != nullptr) {
     if (batch) return UsageError("--batch does not solve");
     if (entries.size() != 3) {

@@ -45,6 +45,8 @@ testing=(
   libmpfr-dev
   # the lettering of the lamp picture (assets/render.sh)
   fonts-liberation
+  # rendering the beam chart's SVG picture in the command-line tests
+  librsvg2-bin
   # driving the real window in tests: a virtual display, key presses, screenshots
   xvfb xauth x11-utils xdotool imagemagick xclip
   # a window manager on that display, to see the window framed as on a desktop

@@ -412,4 +412,119 @@ TEST_F(ConoluxCalc, ImpossibleOrWrongSolveRequests) {
   }
 }
 
+// The rows of a TAB-separated table, each split at its TABs.
+std::vector<std::vector<std::string>> TableRows(const std::string& out) {
+  std::vector<std::vector<std::string>> rows;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);) {
+    std::vector<std::string> fields;
+    std::istringstream cells(line);
+    for (std::string cell; std::getline(cells, cell, '\t');) fields.push_back(cell);
+    rows.push_back(fields);
+  }
+  return rows;
+}
+
+TEST_F(ConoluxCalc, ChartRowsAreSingleModeAtEachDistance) {
+  const struct {
+    std::string options, flux, angle;
+    int metres;
+  } cases[] = {
+      {"", "800", "24", 5},
+      {"--to 12", "120000", "120", 12},
+      {"--separator , --to 3", "1500", "36,5", 3},
+      {"--to 1", "-50", "-38", 1},
+      {"--to 100", "50", "179.9", 100},
+  };
+  for (const auto& c : cases) {
+    const std::string request = c.options + " --chart " + c.flux + " " + c.angle;
+    const Result r = Run(request);
+    ASSERT_EQ(r.exitCode, 0) << request << "\n" << r.err;
+    const auto rows = TableRows(r.out);
+    ASSERT_EQ(rows.size(), static_cast<std::size_t>(c.metres) + 1) << request;
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"distancia", "diametro", "lux"}));
+    for (int m = 1; m <= c.metres; ++m) {
+      const std::string single = c.options.substr(0, c.options.find("--to")) + " " + c.flux +
+                                 " " + c.angle + " " + std::to_string(m);
+      const Result one = Run(single);
+      EXPECT_EQ(rows[m], (std::vector<std::string>{std::to_string(m), ValueOf(one.out, "diametro"),
+                                                   ValueOf(one.out, "lux")}))
+          << request << ", row " << m;
+    }
+  }
+}
+
+TEST_F(ConoluxCalc, ChartPictureRendersWithEveryRowAndTheLampInTheTitle) {
+  ASSERT_EQ(std::system("command -v rsvg-convert >/dev/null"), 0)
+      << "rsvg-convert (package librsvg2-bin) is needed";
+  const struct {
+    std::string options, flux, angle;
+    std::string title;  // as written in the SVG
+  } cases[] = {
+      {"", "800", "24", "800 lm, 24\u00B0"},
+      {"--to 12", "120000", "120", "120000 lm, 120\u00B0"},
+      // a separator that XML must escape
+      {"--separator '&'", "1500", "36&5", "1500 lm, 36&amp;5\u00B0"},
+      {"--to 3", "50", "1e19", "50 lm, 1e19\u00B0"},  // NAN and INF results
+  };
+  for (const auto& c : cases) {
+    const fs::path svg = dir_ / "chart.svg";
+    fs::remove(svg);
+    const std::string request =
+        c.options + " --chart " + c.flux + " '" + c.angle + "' --svg '" + svg.string() + "'";
+    const Result r = Run(request);
+    ASSERT_EQ(r.exitCode, 0) << request << "\n" << r.err;
+    const std::string picture = ReadFile(svg);
+    EXPECT_NE(picture.find("Diagrama del haz: " + c.title + "</text>"), std::string::npos)
+        << request;
+    const auto rows = TableRows(r.out);
+    for (std::size_t m = 1; m < rows.size(); ++m) {
+      auto escaped = [](std::string text) {
+        const std::size_t amp = text.find('&');
+        return amp == std::string::npos ? text : text.replace(amp, 1, "&amp;");
+      };
+      const std::string label = std::to_string(m) + " m</tspan>  di\u00E1metro " +
+                                escaped(rows[m][1]) + " m  \u00B7  " + escaped(rows[m][2]) +
+                                " lx</text>";
+      EXPECT_NE(picture.find(label), std::string::npos) << request << ": " << label;
+    }
+    const std::string render = "rsvg-convert '" + svg.string() + "' -o '" +
+                               (dir_ / "chart.png").string() + "' 2>&1";
+    EXPECT_EQ(std::system(render.c_str()), 0) << request;
+    EXPECT_GT(fs::file_size(dir_ / "chart.png"), 1000u) << request;
+  }
+}
+
+TEST_F(ConoluxCalc, WrongChartRequests) {
+  const struct {
+    const char* args;
+    int exitCode;
+    const char* err;  // the start of standard error
+  } cases[] = {
+      {"--chart 800", 2, "conolux-calc: expected --chart FLUX ANGLE\n"},
+      {"--chart 800 24 4", 2, "conolux-calc: expected --chart FLUX ANGLE\n"},
+      {"--to 3 800 24 4", 2, "conolux-calc: --to and --svg go with --chart\n"},
+      {"--chart --batch 800 24", 2, "conolux-calc: --chart goes alone"},
+      {"--chart 800 24 --to", 2, "conolux-calc: --to needs METRES\n"},
+      {"--chart 800 24 --svg ''", 2, "conolux-calc: --svg needs FILE\n"},
+      {"--chart 800 24 --to 0", 1, "conolux-calc: --to takes a whole number of metres"},
+      {"--chart 800 24 --to 2.5", 1, "conolux-calc: --to takes a whole number of metres"},
+      {"--chart 800 24 --to 101", 1, "conolux-calc: --to takes a whole number of metres"},
+      {"--chart 800 24 --to x", 1, "'x' is not a valid floating point value.\n"},
+      {"--chart 800 0", 1, "Floating point division by zero.\n"},
+      {"--chart 8OO 24", 1, "'8OO' is not a valid floating point value.\n"},
+      {"--chart 800 24 --svg /nonexistent/chart.svg", 1,
+       "conolux-calc: cannot write /nonexistent/chart.svg: No such file or directory\n"},
+  };
+  for (const auto& c : cases) {
+    const Result r = Run(c.args);
+    EXPECT_EQ(r.exitCode, c.exitCode) << c.args;
+    EXPECT_EQ(r.err.substr(0, std::strlen(c.err)), c.err) << c.args;
+    if (c.exitCode == 2) {
+      EXPECT_NE(r.err.find("usage: conolux-calc"), std::string::npos) << c.args;
+    }
+    EXPECT_EQ(r.out, "") << c.args;
+  }
+}
+
 }  // namespace

@@ -16,6 +16,7 @@
 #include "calc/exception.h"
 #include "calc/illumination.h"
 #include "cli/chart.h"
+#include "cli/feet.h"
 #include "cli/solve.h"
 #include "cli/text.h"
 
@@ -30,6 +31,7 @@ constexpr int kExitUsage = 2;
 
 const char kUsage[] =
     "usage: conolux-calc [--separator C] FLUX ANGLE DISTANCE\n"
+    "       conolux-calc --feet [--separator C] FLUX ANGLE DISTANCE\n"
     "       conolux-calc --batch [--separator C]\n"
     "       conolux-calc --solve-flux [--separator C] LUX ANGLE DISTANCE\n"
     "       conolux-calc --solve-distance [--separator C] LUX FLUX ANGLE\n"
@@ -44,6 +46,8 @@ const char kUsage[] =
     "that field alone. Control characters in messages are written as \\r, \\x00...\n"
     "C is the decimal separator (one character, e.g. ','); by default the\n"
     "locale's (LC_NUMERIC).\n"
+    "With --feet, DISTANCE is in feet (1 ft = 0.3048 m), diametro and lado are in\n"
+    "feet, area in square feet, and a last line gives footcandles (1 fc = 10.7639 lx).\n"
     "With --solve-flux, prints \"lumen: X\", the least flux (to the thousandth)\n"
     "whose calculation shows at least LUX lux, then the five results with it.\n"
     "With --solve-distance, prints \"distancia: X\", the greatest distance (to the\n"
@@ -277,6 +281,7 @@ int main(int argc, char** argv) {
   bool batch = false;
   const char* solve = nullptr;  // "--solve-flux" or "--solve-distance"
   bool chart = false;
+  bool feet = false;
   const char* chartTo = nullptr;
   const char* chartSvg = nullptr;
   bool separatorGiven = false;
@@ -297,6 +302,8 @@ int main(int argc, char** argv) {
     } else if (arg == "--solve-flux" || arg == "--solve-distance") {
       if (solve != nullptr) return UsageError("give one of --solve-flux and --solve-distance");
       solve = argv[i];
+    } else if (arg == "--feet") {
+      feet = true;
     } else if (arg == "--chart") {
       chart = true;
     } else if (arg == "--to" || arg == "--svg") {
@@ -318,6 +325,11 @@ int main(int argc, char** argv) {
   }
   if (!separatorGiven) separator = conolux::DecimalSeparatorFromLocale();
 
+  if (feet) {
+    if (batch || solve != nullptr || chart) return UsageError("--feet goes with FLUX ANGLE DISTANCE");
+    if (entries.size() != 3) return UsageError("expected FLUX ANGLE DISTANCE");
+    return conolux::cli::RunFeet(entries[0], entries[1], entries[2], separator);
+  }
   if ((chartTo != nullptr || chartSvg != nullptr) && !chart) {
     return UsageError("--to and --svg go with --chart");
   }

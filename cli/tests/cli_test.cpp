@@ -527,4 +527,93 @@ TEST_F(ConoluxCalc, WrongChartRequests) {
   }
 }
 
+TEST_F(ConoluxCalc, FeetGiveTheMetreResultsInFeetAndFootCandles) {
+  const struct {
+    std::string options, feet, metres;  // metres: what the feet stand for
+  } distances[] = {
+      // converted metre figures, typed to three decimals or more, are taken
+      // as the metre figure they came from
+      {"", "13.1234", "4"},
+      {"", "13.123", "4"},
+      {"", "3.2808", "1"},
+      {"", "4.9213", "1.5"},
+      {"", "32.8084", "10"},
+      // everything else exactly: 1 ft = 0.3048 m
+      {"", "13.12", "3.998976"},
+      {"", "10", "3.048"},
+      {"", "-10", "-3.048"},
+      {"", "' 7 '", "2.1336"},
+      {"", "10.500", "3.2004"},  // three decimals, but no round metre figure in reach
+      {"--separator ,", "1,5e2", "45,72"},
+  };
+  const struct {
+    const char *flux, *angle;
+  } lamps[] = {{"50", "38"}, {"800", "24"}, {"120000", "120"}};
+  auto number = [](std::string text) {
+    const std::size_t comma = text.find(',');
+    if (comma != std::string::npos) text[comma] = '.';
+    return std::stod(text);
+  };
+  for (const auto& d : distances) {
+    for (const auto& lamp : lamps) {
+      const std::string request =
+          d.options + " --feet " + lamp.flux + " " + lamp.angle + " " + d.feet;
+      const Result inFeet = Run(request);
+      const Result inMetres = Run(d.options + " " + lamp.flux + " " + lamp.angle + " " + d.metres);
+      ASSERT_EQ(inFeet.exitCode, 0) << request << "\n" << inFeet.err;
+      ASSERT_EQ(inMetres.exitCode, 0) << request;
+      EXPECT_EQ(ValueOf(inFeet.out, "candelas"), ValueOf(inMetres.out, "candelas")) << request;
+      EXPECT_EQ(ValueOf(inFeet.out, "lux"), ValueOf(inMetres.out, "lux")) << request;
+
+      // The metre results, rounded for display, in feet: within half a shown
+      // unit of each side of the feet results.
+      const struct {
+        const char* name;
+        double factor;  // metre units per shown unit
+        double halfUnit;
+      } converted[] = {
+          {"diametro", 0.3048, 0.0005},
+          {"area", 0.3048 * 0.3048, 0.0005},
+          {"lado", 0.3048, 0.00005},
+          {"footcandles", 10.7639, 0.0005},
+      };
+      for (const auto& c : converted) {
+        const std::string metreName = std::string(c.name) == "footcandles" ? "lux" : c.name;
+        const double shown = number(ValueOf(inFeet.out, c.name));
+        const double fromMetres = number(ValueOf(inMetres.out, metreName)) / c.factor;
+        EXPECT_NEAR(shown, fromMetres, c.halfUnit + c.halfUnit / c.factor + 1e-9 * shown)
+            << request << ": " << c.name;
+      }
+      EXPECT_EQ(inFeet.out.substr(0, 9), "diametro:") << request;
+      EXPECT_EQ(inFeet.out.substr(inFeet.out.rfind('\n', inFeet.out.size() - 2) + 1, 13),
+                "footcandles: ")
+          << request;
+    }
+  }
+}
+
+TEST_F(ConoluxCalc, FeetFailuresAndWrongUsage) {
+  const struct {
+    const char* args;
+    int exitCode;
+    const char* out;
+    const char* err;  // the start of standard error
+  } cases[] = {
+      {"--feet 50 38 abc", 1, "", "'abc' is not a valid floating point value.\n"},
+      {"--feet abc 38 x", 1, "", "'abc' is not a valid floating point value.\n"},
+      {"--feet 50 38 0", 1, "diametro: 0.000\narea: 0.000\nlado: 0.00\ncandelas: 146.063\n",
+       "Floating point division by zero.\n"},
+      {"--feet 50 38", 2, "", "conolux-calc: expected FLUX ANGLE DISTANCE\n"},
+      {"--feet --batch", 2, "", "conolux-calc: --feet goes with FLUX ANGLE DISTANCE\n"},
+      {"--feet --chart 50 38", 2, "", "conolux-calc: --feet goes with FLUX ANGLE DISTANCE\n"},
+      {"--feet --solve-flux 1 2 3", 2, "", "conolux-calc: --feet goes with FLUX ANGLE DISTANCE\n"},
+  };
+  for (const auto& c : cases) {
+    const Result r = Run(c.args);
+    EXPECT_EQ(r.exitCode, c.exitCode) << c.args;
+    EXPECT_EQ(r.out, c.out) << c.args;
+    EXPECT_EQ(r.err.substr(0, std::strlen(c.err)), c.err) << c.args;
+  }
+}
+
 }  // namespace

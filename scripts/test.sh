@@ -11,7 +11,6 @@ ctest --test-dir build --output-on-failure -j"$(nproc)"
 # The portable extended-precision arithmetic, which machines without the x87
 # format build, checked here too: the calculator and its tests only.
 cmake -S . -B build-portable -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCONOLUX_PORTABLE_EXTENDED=ON \
-  -DCONOLUX_GUI=OFF -DCONOLUX_BENCHMARKS=OFF -DCONOLUX_TESTS=ON
-cmake --build build-portable -j"$(nproc)" --target calc_tests cli_tests conolux-calc
-build-portable/calc/calc_tests --gtest_brief=1
-build-portable/cli/cli_tests --gtest_brief=1
+  -DCONOLUX_CALCULATOR_ONLY=ON -DCONOLUX_GUI=OFF -DCONOLUX_TESTS=ON
+cmake --build build-portable -j"$(nproc)"
+ctest --test-dir build-portable --output-on-failure -j"$(nproc)"

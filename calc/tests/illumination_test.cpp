@@ -221,7 +221,9 @@ TEST(FloatEnvironment, CallerSettingsChangeNoDigitAndComeBackUnchanged) {
   std::fenv_t before;
   std::fegetenv(&before);
   std::fesetround(FE_UPWARD);
-  feenableexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW);  // a trap would kill the test
+  // A trap would kill the test. Some processors (most ARM64 ones) cannot
+  // trap at all; there only the rounding and the flags are checked.
+  const bool canTrap = feenableexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW) != -1;
   std::feclearexcept(FE_ALL_EXCEPT);
 
   EXPECT_EQ(Calc("50", "38", "4").Texts(),
@@ -234,7 +236,9 @@ TEST(FloatEnvironment, CallerSettingsChangeNoDigitAndComeBackUnchanged) {
   const int round = std::fegetround();
   const int raised = std::fetestexcept(FE_ALL_EXCEPT);
   std::fesetenv(&before);
-  EXPECT_EQ(traps, FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW);
+  if (canTrap) {
+    EXPECT_EQ(traps, FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW);
+  }
   EXPECT_EQ(round, FE_UPWARD);
   EXPECT_EQ(raised, 0);
 }

@@ -192,7 +192,10 @@ TEST(EntryTexts, MatchStrtoldWhereTheConversionIsExact) {
   for (int i = 0; i < kSampleSize; ++i) {
     const char separator = s.Chance(2) ? '.' : ',';
     const ExactEntry e = RandomExactEntry(s, separator);
-    const long double expected = std::strtold(e.canonical.c_str(), nullptr);
+    // Where long double is wider than extended (ARM64's 128 bits), strtold's
+    // value rounded once more to extended.
+    const auto expected =
+        static_cast<long double>(Extended(std::strtold(e.canonical.c_str(), nullptr)));
     const auto value = static_cast<long double>(ParseEntryNumber(e.text, separator));
     ASSERT_TRUE(value == expected && std::signbit(value) == std::signbit(expected))
         << '"' << e.text << "\" gives " << static_cast<double>(value) << ", strtold "

@@ -15,7 +15,7 @@ if [[ ! -x build/cli/conolux-calc ]]; then
   cmake --build build -j"$(nproc)" --target conolux-calc
 fi
 cmake -S . -B build-portable -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCONOLUX_PORTABLE_EXTENDED=ON \
-  -DCONOLUX_GUI=OFF -DCONOLUX_BENCHMARKS=OFF >/dev/null
+  -DCONOLUX_CALCULATOR_ONLY=ON -DCONOLUX_GUI=OFF >/dev/null
 cmake --build build-portable -j"$(nproc)" --target conolux-calc >/dev/null
 cmake --build build -j"$(nproc)" --target conolux-calc >/dev/null
 
@@ -34,7 +34,8 @@ for separator in . ,; do
   echo "separator '$separator': $lines lines (x87 $((middle - start)) s, portable $((end - middle)) s)"
   # What the lines reached, so a run shows it covered more than easy cases.
   awk -F'\t' '
-    { n = NF; last = $NF }
+    { last = $NF }
+    last ~ /is not a valid floating point value/ { fail["!... is not a valid floating point value."]++; next }
     last ~ /^!/ { fail[last]++; next }
     { done++ }
     /E[0-9-]/ { exp_form++ }

@@ -15,6 +15,7 @@
 #include <cfenv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 #if !defined(CONOLUX_PORTABLE_EXTENDED)
@@ -49,10 +50,25 @@ inline Extended Floor(Extended v) { return std::floor(v); }
 // To the nearest integer, ties to even.
 inline Extended Rint(Extended v) { return std::rint(v); }
 // e such that |v| = m × 2^e with 0.5 <= m < 1, for a finite v other than 0.
+// Read from the exponent bits for a normal v, which is quicker than frexp.
 inline int BinaryExponent(Extended v) {
+  std::uint16_t signAndExponent;
+  std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&v) + 8, sizeof signAndExponent);
+  const int biased = signAndExponent & 0x7FFF;
+  if (biased != 0) return biased - 16382;
   int e = 0;
   std::frexp(v, &e);
   return e;
+}
+// The nearest integer to v, ties to even, for 0 <= v < 2^63. Adding 2^63
+// rounds v to an integer, since the sum's last place is 1, and leaves that
+// integer in the low 63 bits of the sum's significand; reading it there
+// spares a conversion that would switch the x87 rounding mode twice.
+inline std::uint64_t NearestInteger(Extended v) {
+  const Extended shifted = v + 0x1p63L;
+  std::uint64_t significand;
+  std::memcpy(&significand, &shifted, sizeof significand);
+  return significand & ~(std::uint64_t{1} << 63);
 }
 // The functions of the calculation, each rounded to extended.
 inline Extended Tan(double x) { return std::tan(static_cast<Extended>(x)); }
@@ -149,6 +165,9 @@ Extended Log(const Extended& x);
 // 10^n (n >= 0) rounded once to extended, for the tables of powers of ten.
 Extended NearestPowerOfTen(int n);
 
+// The nearest integer to v, ties to even, for 0 <= v < 2^63.
+inline std::uint64_t NearestInteger(const Extended& v) { return static_cast<std::uint64_t>(Rint(v)); }
+
 #endif
 
 // 10^n in extended precision for 0 <= n, each factor rounded to extended once
@@ -165,18 +184,62 @@ Extended ScaleByPowerOfTen(Extended v, int n);
 // the caller's environment back afterwards, flags included. Failures are
 // found by explicit checks, never by traps, so nothing a library did to the
 // caller's environment can change a digit or raise a signal here.
+//
+// Saving and loading the whole environment costs more than a calculation's
+// arithmetic. So on x87, when the caller already runs under the default
+// control settings with no x87 flag raised, which is the usual case, the
+// environment stays as it is; on the way out the x87 flags are cleared again
+// and the SSE control and status register, which carries the flags of the
+// caller's double arithmetic, is loaded back as it was.
 class DefaultFloatEnvironment {
  public:
   DefaultFloatEnvironment() {
+    if (AlreadyDefault()) return;
+    switched_ = true;
     std::fegetenv(&saved_);
     std::fesetenv(FE_DFL_ENV);
   }
-  ~DefaultFloatEnvironment() { std::fesetenv(&saved_); }
+  ~DefaultFloatEnvironment() {
+    if (switched_) {
+      std::fesetenv(&saved_);
+    } else {
+      RestoreFlags();
+    }
+  }
   DefaultFloatEnvironment(const DefaultFloatEnvironment&) = delete;
   DefaultFloatEnvironment& operator=(const DefaultFloatEnvironment&) = delete;
 
  private:
+#if !CONOLUX_PORTABLE_EXTENDED
+  // The x87 control word and the control part of the SSE register as the
+  // default environment sets them: all traps masked, rounding to nearest,
+  // a 64-bit significand, no flush to zero.
+  static constexpr unsigned short kDefaultControlWord = 0x037F;
+  static constexpr unsigned kDefaultMxcsrControl = 0x1F80;
+  static constexpr unsigned kFlags = 0x3F;
+
+  // "memory" keeps the arithmetic in between, whose results go to memory,
+  // between the check and the restoring.
+  bool AlreadyDefault() {
+    unsigned short control, status;
+    __asm__ volatile("fnstcw %0" : "=m"(control) : : "memory");
+    __asm__ volatile("fnstsw %0" : "=am"(status) : : "memory");
+    __asm__ volatile("stmxcsr %0" : "=m"(savedMxcsr_) : : "memory");
+    return control == kDefaultControlWord && (status & kFlags) == 0 &&
+           (savedMxcsr_ & ~kFlags) == kDefaultMxcsrControl;
+  }
+  void RestoreFlags() {
+    __asm__ volatile("fnclex" : : : "memory");
+    __asm__ volatile("ldmxcsr %0" : : "m"(savedMxcsr_) : "memory");
+  }
+  unsigned savedMxcsr_ = 0;
+#else
+  static bool AlreadyDefault() { return false; }
+  static void RestoreFlags() {}
+#endif
+
   std::fenv_t saved_;
+  bool switched_ = false;
 };
 
 }  // namespace conolux

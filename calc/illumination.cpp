@@ -31,9 +31,12 @@ const char* const kPowOverflowReport = "pow: OVERFLOW error";
 // Stores an extended value into a single: rounds to nearest, and a finite
 // value whose rounding exceeds the largest single is an overflow. Infinities
 // and NaNs are stored as they are.
-float Store(Extended value) {
+// The throw lives apart, so the store itself stays small enough to inline.
+[[noreturn, gnu::noinline, gnu::cold]] void ThrowOverflow() { throw EOverflow(kOverflowMessage); }
+
+inline float Store(Extended value) {
   const float stored = static_cast<float>(value);
-  if (std::isinf(stored) && IsFinite(value)) throw EOverflow(kOverflowMessage);
+  if (std::isinf(stored) && IsFinite(value)) [[unlikely]] ThrowOverflow();
   return stored;
 }
 
@@ -75,6 +78,29 @@ class Pow {
     return Exp(Extended(0.5) * Log(Extended(x)));
   }
 
+  // SquareRoot(x) stored as a single. On x87 the logarithm and the
+  // exponential leave e^(0.5 · ln x) within 2^-57 of the true root (ln x is
+  // at most 89 for a single, and each function is good to an extended unit),
+  // so wherever the correctly rounded root lies farther than 2^-50 from the
+  // midpoint between two singles, both round to the same single and the
+  // quicker root will do. Only a root near a midpoint takes the long way.
+  float StoredSquareRoot(float x) const {
+#if !CONOLUX_PORTABLE_EXTENDED
+    if (x > 0.0f && std::isfinite(x)) {
+      const long double root = std::sqrt(static_cast<long double>(x));
+      const float single = static_cast<float>(root);
+      const long double below =
+          (static_cast<long double>(single) + std::nextafter(single, 0.0f)) / 2;
+      const long double above =
+          (static_cast<long double>(single) +
+           std::nextafter(single, std::numeric_limits<float>::infinity())) / 2;
+      const long double margin = root * 0x1p-50L;
+      if (root - below > margin && above - root > margin) return single;
+    }
+#endif
+    return Store(SquareRoot(x));
+  }
+
  private:
   Extended Overflow() const {
     if (report_) report_(kPowOverflowReport);
@@ -108,7 +134,7 @@ void Calculate(const EntryTexts& entries, char separator, const ResultSink& sink
   q.area = Store(pow.Square(q.radius) * Extended(kPi));
   emit(ResultField::Diameter, q.radius * Extended(kTwo), kPatternThreeDecimals);
 
-  q.side = Store(pow.SquareRoot(q.area));
+  q.side = pow.StoredSquareRoot(q.area);
   emit(ResultField::Area, q.area, kPatternThreeDecimals);
 
   const Extended solidAngle = (Extended(kOne) - RunTimeCos(halfAngle)) * Extended(kTwoPi);

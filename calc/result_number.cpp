@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "decimal_separator.h"
 #include "extended.h"
@@ -14,12 +15,20 @@ namespace {
 constexpr int kSignificantDigits = 18;
 constexpr int kExponentFormDigits = 15;
 constexpr int kExponentFormFrom = 18;  // magnitudes of 10^18 and more
-// log10(2) rounded to extended, written as the exact sum of two doubles so
-// that every compiler, whatever its long double, reads the same 64 bits.
-const Extended kLog10Of2 = Extended(0x1.34413509f79ffp-2) + Extended(-0x1.9cp-59);
+// floor(n · log10 2) for every binary exponent n of the extended range, as
+// (n · 646456993) >> 31; 646456993 / 2^31 is log10 2 to 10 digits, enough
+// that no n within ±16500 lands on the other side of an integer.
+constexpr std::int64_t kLog10Of2Times2To31 = 646456993;
 // 10^17 and 10^18, exact in a double.
 const Extended kLow(1e17), kHigh(1e18);
 const Extended kTen(10);
+constexpr std::uint64_t kTenTo18 = 1000000000000000000ULL;
+
+// "00".."99", so two digits are written per division.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
 
 struct Digits {
   char digit[kSignificantDigits];  // '0'..'9'
@@ -31,11 +40,13 @@ struct Digits {
 // and rounded to nearest, ties to even. Zero and values below the extended
 // normal range give count 0.
 Digits EighteenDigits(Extended magnitude) {
-  Digits d{};
+  Digits d;
+  d.count = 0;
+  d.exponent = 0;
   if (magnitude == 0 || magnitude < std::numeric_limits<Extended>::min()) return d;
 
-  const int binaryExponent = BinaryExponent(magnitude);
-  int e = static_cast<int>(Floor(Extended(binaryExponent - 1) * kLog10Of2)) + 1;
+  const std::int64_t belowTop = BinaryExponent(magnitude) - 1;
+  int e = static_cast<int>((belowTop * kLog10Of2Times2To31) >> 31) + 1;
   Extended scaled = ScaleByPowerOfTen(magnitude, kSignificantDigits - e);
   if (scaled < kLow) {
     --e;
@@ -44,15 +55,16 @@ Digits EighteenDigits(Extended magnitude) {
     ++e;
     scaled = ScaleByPowerOfTen(magnitude, kSignificantDigits - e);
   }
-  Extended rounded = Rint(scaled);
-  if (rounded >= kHigh) {
-    rounded = Rint(rounded / kTen);
+  std::uint64_t integer = NearestInteger(scaled);
+  if (integer >= kTenTo18) {
+    integer = NearestInteger(Rint(scaled) / kTen);
     ++e;
   }
-  auto integer = static_cast<std::uint64_t>(rounded);
-  for (int i = kSignificantDigits - 1; i >= 0; --i) {
-    d.digit[i] = static_cast<char>('0' + integer % 10);
-    integer /= 10;
+  for (int i = kSignificantDigits - 2; i >= 0; i -= 2) {
+    const auto pair = static_cast<unsigned>(integer % 100);
+    integer /= 100;
+    d.digit[i] = kDigitPairs[2 * pair];
+    d.digit[i + 1] = kDigitPairs[2 * pair + 1];
   }
   d.count = kSignificantDigits;
   d.exponent = e;
@@ -85,52 +97,73 @@ void RoundTo(Digits& d, int keep) {
   while (d.count > 0 && d.digit[d.count - 1] == '0') --d.count;
 }
 
-std::string ExponentForm(Digits d, bool negative, char separator) {
+// The longest text: a sign, 18 integer digits, the separator and 4 decimals
+// (24 bytes); or the exponent form's 22 at most.
+static_assert(detail::kMaxResultTextBytes >= 24);
+
+std::size_t ExponentForm(Digits d, bool negative, char separator, char* out) {
   RoundTo(d, kExponentFormDigits);
-  std::string text;
-  if (negative) text += '-';
-  text += d.digit[0];
+  char* p = out;
+  if (negative) *p++ = '-';
+  *p++ = d.digit[0];
   if (d.count > 1) {
-    text += separator;
-    text.append(d.digit + 1, d.count - 1);
+    *p++ = separator;
+    std::memcpy(p, d.digit + 1, d.count - 1);
+    p += d.count - 1;
   }
-  text += 'E';
-  text += std::to_string(d.exponent - 1);
-  return text;
+  *p++ = 'E';
+  char exponent[8];
+  int n = 0;
+  for (int value = d.exponent - 1; value != 0 || n == 0; value /= 10) {
+    exponent[n++] = static_cast<char>('0' + value % 10);
+  }
+  while (n > 0) *p++ = exponent[--n];
+  return static_cast<std::size_t>(p - out);
+}
+
+std::size_t CopyText(const char* text, char* out) {
+  const std::size_t size = std::strlen(text);
+  std::memcpy(out, text, size);
+  return size;
 }
 
 }  // namespace
 
 namespace detail {
 
-std::string FormatResultNumberInDefaultEnvironment(Extended value, DisplayPattern pattern,
-                                                   char separator) {
-  if (IsNan(value)) return "NAN";
-  if (IsInf(value)) return value > 0 ? "INF" : "-INF";
+std::size_t FormatResultNumberInDefaultEnvironment(Extended value, DisplayPattern pattern,
+                                                   char separator, char* out) {
+  if (IsNan(value)) return CopyText("NAN", out);
+  if (IsInf(value)) return CopyText(value > 0 ? "INF" : "-INF", out);
 
   const bool negative = SignBit(value);
   Digits d = EighteenDigits(Abs(value));
-  if (d.count > 0 && d.exponent > kExponentFormFrom) return ExponentForm(d, negative, separator);
+  if (d.count > 0 && d.exponent > kExponentFormFrom) {
+    return ExponentForm(d, negative, separator, out);
+  }
 
   RoundTo(d, d.exponent + pattern.maxDecimals);
   const bool zero = d.count == 0;
   if (zero) d.exponent = 0;
 
-  std::string text;
-  text.reserve(24);
-  if (negative && !zero) text += '-';
+  char* p = out;
+  if (negative && !zero) *p++ = '-';
   if (d.exponent <= 0) {
-    text += '0';
+    *p++ = '0';
   } else {
-    for (int i = 0; i < d.exponent; ++i) text += i < d.count ? d.digit[i] : '0';
+    for (int i = 0; i < d.exponent; ++i) *p++ = i < d.count ? d.digit[i] : '0';
   }
-  text += separator;
+  *p++ = separator;
   int decimals = 0;
-  for (int i = d.exponent; i < d.count; ++i, ++decimals) {
-    text += i < 0 ? '0' : d.digit[i];
-  }
-  for (; decimals < pattern.minDecimals; ++decimals) text += '0';
-  return text;
+  for (int i = d.exponent; i < d.count; ++i, ++decimals) *p++ = i < 0 ? '0' : d.digit[i];
+  for (; decimals < pattern.minDecimals; ++decimals) *p++ = '0';
+  return static_cast<std::size_t>(p - out);
+}
+
+std::string FormatResultNumberInDefaultEnvironment(Extended value, DisplayPattern pattern,
+                                                   char separator) {
+  char text[kMaxResultTextBytes];
+  return std::string(text, FormatResultNumberInDefaultEnvironment(value, pattern, separator, text));
 }
 
 }  // namespace detail

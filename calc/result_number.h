@@ -1,6 +1,7 @@
 // Numbers to result texts.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "extended.h"
@@ -37,6 +38,11 @@ namespace detail {
 // FormatResultNumber for callers already inside a DefaultFloatEnvironment.
 std::string FormatResultNumberInDefaultEnvironment(Extended value, DisplayPattern pattern,
                                                    char separator);
+// Same, written into `out`, which has room for kMaxResultTextBytes; returns
+// the length.
+inline constexpr std::size_t kMaxResultTextBytes = 32;
+std::size_t FormatResultNumberInDefaultEnvironment(Extended value, DisplayPattern pattern,
+                                                   char separator, char* out);
 }  // namespace detail
 
 }  // namespace conolux

@@ -243,6 +243,24 @@ TEST(FloatEnvironment, CallerSettingsChangeNoDigitAndComeBackUnchanged) {
   EXPECT_EQ(raised, 0);
 }
 
+TEST(FloatEnvironment, UnderTheDefaultSettingsTheCallersFlagsComeBackAsTheyWere) {
+  // The usual caller: default settings, maybe an inexact flag from its own
+  // double arithmetic (which sits in the SSE unit).
+  std::feclearexcept(FE_ALL_EXCEPT);
+  EXPECT_EQ(Calc("50", "38", "4").Texts()[4], "9.129");
+  EXPECT_THROW(Calc("50", "0", "4"), EZeroDivide);
+  EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0);
+
+  volatile double one = 1.0, three = 3.0;
+  volatile double third = one / three;
+  (void)third;
+  ASSERT_EQ(std::fetestexcept(FE_ALL_EXCEPT), FE_INEXACT);
+  EXPECT_EQ(Calc("1e-40", "38", "4").Texts()[4], "0.000");  // underflows on the way
+  EXPECT_THROW(Calc("0", "38", "0"), EInvalidOp);
+  EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), FE_INEXACT);
+  std::feclearexcept(FE_ALL_EXCEPT);
+}
+
 TEST(Calculation, ASecondRunAfterAFailureComputesNormally) {
   EXPECT_THROW(Calc("50", "0", "4"), EZeroDivide);
   EXPECT_EQ(Calc("50", "38", "4").Texts()[4], "9.129");

@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLayout>
-#include <QMessageBox>
 
 #include "calc/decimal_separator.h"
 #include "calc/exception.h"
@@ -14,6 +13,7 @@
 #include "ui/form_create_event.h"
 #include "ui/handler_boundary.h"
 #include "ui/math_error_box.h"
+#include "ui/message_box.h"
 #include "ui/menu_access_keys.h"
 #include "ui/notes_file.h"
 
@@ -118,14 +118,8 @@ void TForm1::FormCreate() {
 }
 
 void TForm1::Acercade1Click() {
-  QMessageBox about(QMessageBox::Information, QStringLiteral("Information"),
-                    QString::fromUtf8(kAuthorNotice), QMessageBox::Ok);
-  about.setDefaultButton(QMessageBox::Ok);
-  about.setEscapeButton(QMessageBox::Ok);
-  // Like its caption, the box's button is the program's own text, not Qt's
-  // translated one.
-  about.button(QMessageBox::Ok)->setText(QStringLiteral("OK"));
-  about.exec();
+  ShowMessageBox(QMessageBox::Information, QStringLiteral("Information"),
+                 QString::fromUtf8(kAuthorNotice));
 }
 
 // A click that opens nothing must say so: a document that is not in the

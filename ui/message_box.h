@@ -1,0 +1,34 @@
+// The program's message boxes: the error box, the run time's math-error box
+// and the About box.
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+
+namespace conolux {
+
+// Shows a modal box owned by no window, with `icon`, `caption`, `text` (plain
+// text, never markup) and one OK button that Enter and Escape press; returns
+// when the user closes it. Beyond what QMessageBox does here:
+// - a word wider than the box (an entry of 600 characters without a blank,
+//   quoted in a message) wraps at the box's edge instead of being cut off;
+// - Ctrl+C or Ctrl+Insert puts the box on the clipboard as
+//   MessageBoxClipboardText, with a short beep.
+void ShowMessageBox(QMessageBox::Icon icon, const QString& caption, const QString& text);
+
+// What Ctrl+C copies: caption, text and button captions, each set apart by
+// rules, the text exactly as given.
+//   ("Information", "Conolux 1.0", {"OK"}) ->
+//   "---------------------------\nInformation\n---------------------------\n"
+//   "Conolux 1.0\n---------------------------\nOK\n---------------------------\n"
+QString MessageBoxClipboardText(const QString& caption, const QString& text,
+                                const QStringList& buttons);
+
+// `text` with an invisible break opportunity (U+200B) between the characters
+// of every run of more than kUnbrokenRun characters that holds no blank, so a
+// label can wrap it; shorter words are left whole. The characters shown are
+// those of `text`.
+inline constexpr qsizetype kUnbrokenRun = 40;
+QString BreakableText(const QString& text);
+
+}  // namespace conolux

@@ -1,0 +1,123 @@
+// The program's message boxes: long words wrap inside the box, and Ctrl+C
+// copies the box as plain text.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "ui/message_box.h"
+
+namespace conolux {
+namespace {
+
+const QChar kBreak(0x200B);
+
+// Shows a box with ShowMessageBox and runs `whileUp` on it once it is up;
+// the box is then closed with Escape.
+void WhileShowing(QMessageBox::Icon icon, const QString& caption, const QString& text,
+                  const std::function<void(QMessageBox&)>& whileUp) {
+  bool ran = false;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    whileUp(*box);
+    ran = true;
+    QTest::keyClick(box, Qt::Key_Escape);
+  });
+  ShowMessageBox(icon, caption, text);
+  EXPECT_TRUE(ran);
+}
+
+TEST(MessageBoxTest, AWordWiderThanTheScreenWrapsInsideTheBoxAndReadsInFull) {
+  const QString message =
+      QStringLiteral("'") + QString(600, u'9') + QStringLiteral("' is not a valid floating point value.");
+  WhileShowing(QMessageBox::Critical, QStringLiteral("conolux"), message, [&](QMessageBox& box) {
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    ASSERT_NE(label, nullptr);
+    // Every character is there, in order, and nothing else that shows.
+    EXPECT_EQ(QString(label->text()).remove(kBreak), message);
+    // The label lies inside the box, the box on the screen...
+    EXPECT_TRUE(box.rect().contains(label->geometry())) << label->geometry().width();
+    EXPECT_TRUE(box.screen()->availableGeometry().contains(box.frameGeometry()));
+    // ...and its text, wrapped at its width, fits in it.
+    const QRect needed = label->fontMetrics().boundingRect(
+        QRect(0, 0, label->contentsRect().width(), 1 << 20), Qt::TextWordWrap, label->text());
+    EXPECT_LE(needed.width(), label->contentsRect().width());
+    EXPECT_LE(needed.height(), label->contentsRect().height());
+  });
+}
+
+TEST(MessageBoxTest, OnlyRunsLongerThanAWordGetBreakOpportunities) {
+  const QString longRun(kUnbrokenRun + 1, u'7');
+  QString broken;
+  for (QChar c : longRun) broken += (broken.isEmpty() ? QString() : QString(kBreak)) + c;
+  const std::pair<QString, QString> cases[] = {
+      {QStringLiteral("Cannot open file luxnecesa.txt"), QStringLiteral("Cannot open file luxnecesa.txt")},
+      {QString(kUnbrokenRun, u'7'), QString(kUnbrokenRun, u'7')},
+      {longRun, broken},
+      {QStringLiteral("'") + longRun + QStringLiteral(" x"),
+       QStringLiteral("'") + kBreak + broken + QStringLiteral(" x")},
+      {QString(), QString()},
+  };
+  for (const auto& [text, breakable] : cases) {
+    EXPECT_EQ(BreakableText(text), breakable) << text.toStdString();
+  }
+  // Never between the halves of a character outside the BMP, nor before an accent.
+  const QString wide = QString(kUnbrokenRun, u'a') + QStringLiteral("\U0001F4A1e\u0301");
+  const QString broke = BreakableText(wide);
+  EXPECT_TRUE(broke.endsWith(QString(kBreak) + QStringLiteral("\U0001F4A1") + kBreak +
+                             QStringLiteral("e\u0301")))
+      << broke.size();
+}
+
+TEST(MessageBoxTest, CtrlCAndCtrlInsertCopyTheBoxAsPlainText) {
+  const QString copied =
+      QStringLiteral("---------------------------\nconolux\n---------------------------\n"
+                     "'<b>x</b>' is not a valid floating point value.\n"
+                     "---------------------------\nOK\n---------------------------\n");
+  const QString untouched = QStringLiteral("antes");
+  const struct {
+    const char* what;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    bool copies;
+  } cases[] = {
+      {"Ctrl+C", Qt::Key_C, Qt::ControlModifier, true},
+      {"Ctrl+Insert", Qt::Key_Insert, Qt::ControlModifier, true},
+      {"Ctrl+Shift+C", Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier, false},
+      {"Ctrl+Alt+C", Qt::Key_C, Qt::ControlModifier | Qt::AltModifier, false},
+      {"C alone", Qt::Key_C, Qt::NoModifier, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QGuiApplication::clipboard()->setText(untouched);
+    bool stillUp = false;
+    WhileShowing(QMessageBox::Critical, QStringLiteral("conolux"),
+                 QStringLiteral("'<b>x</b>' is not a valid floating point value."),
+                 [&](QMessageBox& box) {
+                   // The key goes where the user's would: to the focused OK button.
+                   QWidget* focused = box.focusWidget() ? box.focusWidget() : &box;
+                   QTest::keyClick(focused, c.key, c.modifiers);
+                   stillUp = box.isVisible();
+                 });
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), c.copies ? copied : untouched);
+    EXPECT_TRUE(stillUp);
+  }
+}
+
+TEST(MessageBoxTest, TheCopyKeepsALongTextWhole) {
+  const QString message = QString(600, u'9');
+  WhileShowing(QMessageBox::Information, QStringLiteral("Information"), message,
+               [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_C, Qt::ControlModifier); });
+  EXPECT_EQ(QGuiApplication::clipboard()->text(),
+            MessageBoxClipboardText(QStringLiteral("Information"), message, {QStringLiteral("OK")}));
+  EXPECT_FALSE(QGuiApplication::clipboard()->text().contains(kBreak));
+}
+
+}  // namespace
+}  // namespace conolux

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLayout>
+#include <QWindow>
 
 #include "calc/decimal_separator.h"
 #include "calc/exception.h"
@@ -24,6 +25,7 @@ static void RegisterFormResources() { Q_INIT_RESOURCE(form); }
 namespace conolux {
 namespace {
 
+constexpr QPoint kOuterTopLeft(39, 0);
 constexpr const char* kAuthorNotice = "Conolux 1.0, cálculo de iluminación. © J. Conolux";
 
 }  // namespace
@@ -34,9 +36,9 @@ TForm1::TForm1(QWidget* parent)
       reportMathError_(ShowMathErrorBox) {
   RegisterFormResources();
   setupUi(this);
-  // uic keeps only the size of the stored geometry; the window opens with its
-  // outer top-left corner here, not where the window system would put it.
-  move(39, 0);
+  // uic keeps only the size of the stored geometry. The place is set again
+  // when the window is first shown (event()), on the outer corner.
+  move(kOuterTopLeft);
 
   Bind(Button1, &QAbstractButton::clicked, &TForm1::Button1Click);
   Bind(Salir1, &QAction::triggered, &TForm1::Salir1Click);
@@ -80,6 +82,21 @@ bool TForm1::event(QEvent* event) {
   if (event->type() == kFormCreateEvent) {
     EnterHandler([this] { FormCreate(); });
     return true;
+  }
+  // The window opens with its outer top-left corner, frame and title bar
+  // included, at kOuterTopLeft, not where the window system would put it.
+  // Qt places a window by its frame only when told so on the native window
+  // (it then asks the window manager for north-west gravity), and forgets it
+  // at any later resize; the fitting to the controls resizes the window, so
+  // the native window is given its final size and then its frame position
+  // just before it is mapped. Without a window manager there is no frame,
+  // and the window itself stands there.
+  if (event->type() == QEvent::Show && !shownOnce_) {
+    shownOnce_ = true;
+    if (QWindow* window = windowHandle()) {
+      window->resize(size());
+      window->setFramePosition(kOuterTopLeft);
+    }
   }
   return QMainWindow::event(event);
 }

@@ -63,6 +63,7 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
   DialogKeyFilter* dialogKeys_;
   DocumentOpener openDocument_;
   MathErrorReporter reportMathError_;
+  bool shownOnce_ = false;
 };
 
 }  // namespace conolux

@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Drives the real conolux on a virtual X display with real key presses: types
 # entries, calculates with Enter, reads the results back through the
-# clipboard (Tab selects a box's text, Ctrl+C copies it), meets the error box,
-# opens a document and the About box from the menu, and ends with Alt+A, S.
-# Usage: xvfb_session_test.sh path/to/conolux
+# clipboard (Tab selects a box's text, Ctrl+C copies it), meets the error box
+# and the math-error box and copies them, opens a document and the About box
+# from the menu, and ends with Alt+A, S. Then starts it again with a FIFO for
+# a notes file and no document opener, and ends it with SIGTERM.
+# Usage: xvfb_session_test.sh path/to/conolux [openbox]
+#   openbox: under that window manager, as on a desktop, instead of a bare display
 set -euo pipefail
 program=$(realpath "$1")
+window_manager=${2:-}
 source "$(dirname "$0")/virtual_display.sh"
 
 failures=0
@@ -19,8 +23,9 @@ check() {  # check WHAT EXPECTED ACTUAL
 }
 
 work=$(mktemp -d)
-trap 'stop_virtual_display; rm -rf "$work"' EXIT
-mkdir "$work/bin" "$work/cwd"
+wm_pid=
+trap '[[ -n $wm_pid ]] && kill "$wm_pid"; stop_virtual_display; rm -rf "$work"' EXIT
+mkdir "$work/bin" "$work/cwd" "$work/nothing"
 printf 'Lux\r\n' >"$work/cwd/luxnecesa.txt"
 printf 'Vatios\r\n' >"$work/cwd/equival.txt"
 printf '%%PDF' >"$work/cwd/espectro.pdf"
@@ -32,6 +37,12 @@ SH
 chmod +x "$work/bin/xdg-open"
 
 start_virtual_display
+if [[ $window_manager == openbox ]]; then
+  openbox --sm-disable 2>/dev/null &
+  wm_pid=$!
+  wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
+  wait_until wm_ready
+fi
 
 cd "$work/cwd"
 PATH="$work/bin:$PATH" "$program" &
@@ -42,8 +53,20 @@ wait_until windows_shown 1
 window=$(xdotool search --onlyvisible --pid "$pid" | head -1)
 xdotool windowfocus --sync "$window"
 
+# The outer corner: the window's own corner less the frame the window
+# manager put around it (none on a bare display).
+outer_corner() {
+  local x y extents left top
+  x=$(xwininfo -id "$1" | sed -n 's/^ *Absolute upper-left X: *//p')
+  y=$(xwininfo -id "$1" | sed -n 's/^ *Absolute upper-left Y: *//p')
+  extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/^.* = //p')
+  IFS=', ' read -r left _ top _ <<<"${extents:-0, 0, 0, 0}"
+  echo "$((x - left)),$((y - top))"
+}
+# Openbox sets the frame extents once it has framed the window.
+[[ -z $window_manager ]] || wait_until xprop -id "$window" _NET_FRAME_EXTENTS
+check "window's outer top-left corner" "39,0" "$(outer_corner "$window")"
 eval "$(xdotool getwindowgeometry --shell "$window")"
-check "window's top-left corner" "39,0" "$X,$Y"
 check "window's width" 767 "$WIDTH"
 check "window's name: the application title" '_NET_WM_NAME(UTF8_STRING) = "conolux"' \
   "$(xprop -id "$window" _NET_WM_NAME)"
@@ -66,6 +89,20 @@ copy() {
   done
 }
 keys() { xdotool key --delay 20 "$@"; }
+# What Ctrl+C copies from a box: caption, text and button set apart by rules.
+box_text() {
+  local rule=---------------------------
+  printf '%s\n%s\n%s\n%s\n%s\n%s\n%s' "$rule" "$1" "$rule" "$2" "$rule" OK "$rule"
+}
+# A window of the program's other than the main window (a box), focused.
+box_shown() {
+  box=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -vx "$window" | head -1)
+  [[ -n $box ]]
+}
+other_window() {
+  wait_until box_shown
+  xdotool windowfocus --sync "$box"
+}
 type_text() { xdotool type --delay 20 "$1"; }
 
 check "first focus: the angle, selected" "38" "$(copy)"
@@ -94,9 +131,9 @@ type_text abc; keys Return
 wait_until windows_shown 2
 box=$(xdotool search --onlyvisible --pid "$pid" | grep -vx "$window" | head -1)
 check "error box caption" "conolux" "$(xdotool getwindowname "$box")"
-# Qt's message box offers its text to the clipboard only on Windows; the text
-# itself is checked in-process (shell_tests), here the box's behaviour.
 xdotool windowfocus --sync "$box"
+check "Ctrl+C in the error box" "$(box_text conolux "'abc' is not a valid floating point value.")" \
+  "$(copy)"
 keys Return
 wait_until windows_shown 1
 xdotool windowfocus --sync "$window"
@@ -122,7 +159,35 @@ wait_until windows_shown 2
 about=$(xdotool search --onlyvisible --pid "$pid" | grep -vx "$window" | head -1)
 check "About box caption" "Information" "$(xdotool getwindowname "$about")"
 xdotool windowfocus --sync "$about"
+check "Ctrl+C in the About box" \
+  "$(box_text Information "Conolux 1.0, cálculo de iluminación. © J. Conolux")" "$(copy)"
 keys Escape
+wait_until windows_shown 1
+xdotool windowfocus --sync "$window"
+
+# Apuntes, D: usodeLED.pdf is not in the working folder, which the error box says.
+keys alt+p
+sleep 0.3
+keys d
+other_window
+check "Ctrl+C in the box for a missing document" \
+  "$(box_text conolux "Cannot open file usodeLED.pdf.")" "$(copy)"
+keys Return
+wait_until windows_shown 1
+xdotool windowfocus --sync "$window"
+
+# A power beyond the float range: the run time's own box, twice, captioned
+# with the program file's name.
+keys shift+Tab shift+Tab shift+Tab shift+Tab
+type_text 2e18; keys Return
+for i in 1 2; do
+  other_window
+  check "Ctrl+C in math-error box $i" "$(box_text conolux "pow: OVERFLOW error")" "$(copy)"
+  keys Return
+  # The second box may follow the first at once.
+  box_gone() { ! xdotool search --onlyvisible --pid "$pid" | grep -qx "$box"; }
+  wait_until box_gone
+done
 wait_until windows_shown 1
 xdotool windowfocus --sync "$window"
 
@@ -133,5 +198,35 @@ keys s
 status=0
 wait "$pid" || status=$?
 check "exit code after Salir" 0 "$status"
+
+# Again, with a FIFO for the first notes file and no program to open
+# documents with: the error box comes at once (no wait for a writer), then the
+# window; espectro.pdf cannot be handed to the desktop; SIGTERM while that box
+# is up ends the program with exit code 0.
+mkdir "$work/fifo"
+cd "$work/fifo"
+mkfifo luxnecesa.txt
+printf 'Vatios\r\n' >equival.txt
+printf '%%PDF' >espectro.pdf
+PATH="$work/nothing" "$program" &
+pid=$!
+window=none
+other_window
+check "Ctrl+C in the box for a FIFO" "$(box_text conolux "Cannot open file luxnecesa.txt.")" \
+  "$(copy)"
+keys Return
+wait_until windows_shown 1
+window=$(xdotool search --onlyvisible --pid "$pid" | head -1)
+xdotool windowfocus --sync "$window"
+keys alt+p
+sleep 0.3
+keys e
+other_window
+check "Ctrl+C in the box when the desktop cannot open a document" \
+  "$(box_text conolux "Cannot open file espectro.pdf.")" "$(copy)"
+kill -TERM "$pid"
+status=0
+wait "$pid" || status=$?
+check "exit code after SIGTERM with a box up" 0 "$status"
 
 ((failures == 0))

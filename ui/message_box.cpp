@@ -5,7 +5,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QPushButton>
 #include <QTextBoundaryFinder>
 
 namespace conolux {

@@ -147,7 +147,7 @@ int RunChart(std::string_view flux, std::string_view angle, std::string_view to,
   try {
     if (!to.empty()) {
       const Extended last = ParseEntryNumber(to, separator);  // throws EConvertError
-      if (!(last >= 1 && last <= kMaxChartMetres) || last != std::floor(last)) {
+      if (!(last >= 1 && last <= kMaxChartMetres) || last != Floor(last)) {
         std::fprintf(stderr, "conolux-calc: --to takes a whole number of metres from 1 to %d\n",
                      kMaxChartMetres);
         return kExitFailure;

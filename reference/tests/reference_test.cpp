@@ -18,6 +18,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "calc/illumination.h"
@@ -204,15 +205,25 @@ struct LuxRow {
   std::vector<std::string> extra;  // U0, UGR, Ra when given
 };
 
-std::vector<LuxRow> LoadLuxTable() {
-  std::vector<LuxRow> rows;
-  std::istringstream lines(ReadFile(kReferenceDir / "src" / "lux.tsv"));
+// The rows of a source table: TAB-separated fields, blank lines and "#"
+// comments skipped. Each row comes with its line, for failure messages.
+std::vector<std::pair<std::string, std::vector<std::string>>> ReadSourceTable(const char* name) {
+  std::vector<std::pair<std::string, std::vector<std::string>>> rows;
+  std::istringstream lines(ReadFile(kReferenceDir / "src" / name));
   std::string line;
   while (std::getline(lines, line)) {
     if (line.empty() || line.starts_with("#")) continue;
     std::vector<std::string> fields;
     std::istringstream cells(line);
     for (std::string cell; std::getline(cells, cell, '\t');) fields.push_back(cell);
+    rows.emplace_back(line, std::move(fields));
+  }
+  return rows;
+}
+
+std::vector<LuxRow> LoadLuxTable() {
+  std::vector<LuxRow> rows;
+  for (const auto& [line, fields] : ReadSourceTable("lux.tsv")) {
     EXPECT_TRUE(fields.size() == 3 || fields.size() == 6) << line;
     if (fields.size() < 3) continue;
     rows.push_back({fields[0], fields[1], fields[2], {fields.begin() + 3, fields.end()}});
@@ -515,13 +526,7 @@ struct QuotedExample {
 
 std::vector<QuotedExample> LoadQuotedExamples() {
   std::vector<QuotedExample> examples;
-  std::istringstream lines(ReadFile(kReferenceDir / "src" / "ejemplos.tsv"));
-  std::string line;
-  while (std::getline(lines, line)) {
-    if (line.empty() || line.starts_with("#")) continue;
-    std::vector<std::string> fields;
-    std::istringstream cells(line);
-    for (std::string cell; std::getline(cells, cell, '\t');) fields.push_back(cell);
+  for (const auto& [line, fields] : ReadSourceTable("ejemplos.tsv")) {
     EXPECT_EQ(fields.size(), 10u) << line;
     if (fields.size() != 10) continue;
     QuotedExample example;

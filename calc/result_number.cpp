@@ -127,12 +127,88 @@ std::size_t CopyText(const char* text, char* out) {
   return size;
 }
 
+// Every result the calculation hands over is a stored single or twice one,
+// so most texts can be had from the single's bits in integer arithmetic, with
+// no scaling at all. The text comes from the 18 digits the scaling gives; they
+// lie within two units of the 18th digit of the exact value, and, for the
+// values taken here, that is far less than 2^-10 of the pattern's last
+// decimal. So rounding the exact value gives the same text except where it
+// lies within that distance of a tie, and those few go the long way. An
+// exact tie is exact in the scaling as well and rounds up in both.
+constexpr int kSingleFractionBits = 23;
+constexpr int kMaxIntegerShift = 26;     // integers below 2^50
+constexpr int kMaxFractionShift = 40;    // below that, a single rounds to 0
+constexpr int kNearTieBits = 10;
+constexpr std::uint32_t kPowersOfTen[] = {1, 10, 100, 1000, 10000};
+
+// Writes the text of the single `value` into `out` and returns its length,
+// or returns 0 where only the scaling can tell the text.
+std::size_t FormatSingle(float value, DisplayPattern pattern, char separator, char* out) {
+  if (pattern.maxDecimals > 4 || pattern.minDecimals > pattern.maxDecimals) return 0;
+  std::uint32_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  const bool negative = (bits >> 31) != 0;
+  const int biased = static_cast<int>((bits >> kSingleFractionBits) & 0xFF);
+  std::uint64_t significand = bits & ((1u << kSingleFractionBits) - 1);
+  if (biased != 0) significand |= 1u << kSingleFractionBits;
+  // |value| = significand × 2^shift
+  const int shift = (biased != 0 ? biased : 1) - 127 - kSingleFractionBits;
+  const std::uint32_t scale = kPowersOfTen[pattern.maxDecimals];
+
+  std::uint64_t integer = 0, decimals = 0;  // |value| rounded: integer.decimals
+  if (shift >= 0) {
+    if (shift > kMaxIntegerShift) return 0;
+    integer = significand << shift;
+  } else if (-shift <= kMaxFractionShift) {
+    const int s = -shift;
+    integer = significand >> s;
+    const std::uint64_t scaled = (significand & ((std::uint64_t{1} << s) - 1)) * scale;
+    decimals = scaled >> s;
+    const std::uint64_t rest = scaled & ((std::uint64_t{1} << s) - 1);
+    const std::uint64_t half = std::uint64_t{1} << (s - 1);
+    const std::uint64_t distance = rest > half ? rest - half : half - rest;
+    if (distance != 0 && distance < (std::uint64_t{1} << s >> kNearTieBits)) return 0;
+    if (rest >= half && ++decimals == scale) {
+      decimals = 0;
+      ++integer;
+    }
+  }
+
+  int shown = pattern.maxDecimals;
+  while (shown > pattern.minDecimals && decimals % 10 == 0) {
+    decimals /= 10;
+    --shown;
+  }
+  char* p = out;
+  if (negative && (integer != 0 || decimals != 0)) *p++ = '-';
+  char digits[20];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + integer % 10);
+    integer /= 10;
+  } while (integer != 0);
+  while (n > 0) *p++ = digits[--n];
+  *p++ = separator;
+  for (int i = shown - 1; i >= 0; --i, decimals /= 10) p[i] = static_cast<char>('0' + decimals % 10);
+  p += shown;
+  return static_cast<std::size_t>(p - out);
+}
+
 }  // namespace
 
 namespace detail {
 
 std::size_t FormatResultNumberInDefaultEnvironment(Extended value, DisplayPattern pattern,
                                                    char separator, char* out) {
+  const float single = static_cast<float>(value);
+  if (Extended(single) == value) {
+    if (const std::size_t size = FormatSingle(single, pattern, separator, out)) return size;
+  }
+  return FormatResultNumberByScaling(value, pattern, separator, out);
+}
+
+std::size_t FormatResultNumberByScaling(Extended value, DisplayPattern pattern, char separator,
+                                        char* out) {
   if (IsNan(value)) return CopyText("NAN", out);
   if (IsInf(value)) return CopyText(value > 0 ? "INF" : "-INF", out);
 

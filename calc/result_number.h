@@ -43,6 +43,11 @@ std::string FormatResultNumberInDefaultEnvironment(Extended value, DisplayPatter
 inline constexpr std::size_t kMaxResultTextBytes = 32;
 std::size_t FormatResultNumberInDefaultEnvironment(Extended value, DisplayPattern pattern,
                                                    char separator, char* out);
+// The same text, always by scaling the value to 18 digits in extended
+// precision; the function above takes a quicker way for most singles and
+// must give the same bytes.
+std::size_t FormatResultNumberByScaling(Extended value, DisplayPattern pattern, char separator,
+                                        char* out);
 }  // namespace detail
 
 }  // namespace conolux

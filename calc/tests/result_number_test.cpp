@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace conolux {
 namespace {
@@ -83,6 +87,46 @@ TEST(FormatResultNumber, ExtremeExtendedValues) {
             "1.18973149535723E4932");
   EXPECT_EQ(FormatResultNumber(std::numeric_limits<Extended>::min(), kPatternSide, '.'),
             "0.00");
+}
+
+// Most singles take a quicker way to their text than scaling to 18 digits;
+// the two must agree byte for byte. scripts/format-sweep.sh compares them on
+// every single; here a seeded sample of the kinds that matter: singles over
+// their whole range and twice each (the diameter), and short binary
+// fractions on and beside the ties of both patterns, with integer parts up to
+// the largest singles that still have fraction bits, and carries (x.9999...).
+TEST(FormatResultNumber, QuickTextsEqualScaledTexts) {
+  std::mt19937 random(20261213);
+  std::vector<Extended> values;
+  for (int i = 0; i < 300000; ++i) {
+    const float single = std::bit_cast<float>(static_cast<std::uint32_t>(random()));
+    values.push_back(single);
+    values.push_back(Extended(single) * 2);
+    const float fraction = std::ldexp(static_cast<float>(random() % 32), -5);  // k/32
+    const float whole = static_cast<float>(random() >> (8 + random() % 24));
+    for (const float near : {whole + fraction, whole + 1.0f - std::ldexp(1.0f, -14)}) {
+      const float below = std::nextafter(near, 0.0f);
+      const float above = std::nextafter(near, std::numeric_limits<float>::infinity());
+      for (const float v : {near, below, above, -near}) values.push_back(v);
+    }
+  }
+  int compared = 0;
+  DefaultFloatEnvironment environment;
+  for (const Extended value : values) {
+    for (const DisplayPattern pattern : {kPatternThreeDecimals, kPatternSide}) {
+      for (const char separator : {'.', ','}) {
+        char quick[detail::kMaxResultTextBytes], scaled[detail::kMaxResultTextBytes];
+        const std::string quickText(
+            quick, detail::FormatResultNumberInDefaultEnvironment(value, pattern, separator, quick));
+        const std::string scaledText(
+            scaled, detail::FormatResultNumberByScaling(value, pattern, separator, scaled));
+        ASSERT_EQ(quickText, scaledText)
+            << "value " << static_cast<double>(value) << ", " << pattern.maxDecimals << " decimals";
+        ++compared;
+      }
+    }
+  }
+  EXPECT_EQ(compared, static_cast<int>(values.size()) * 4);
 }
 
 }  // namespace

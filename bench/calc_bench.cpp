@@ -61,7 +61,7 @@ BENCHMARK(BM_snprintf_Le);
 
 void BM_Calculate(benchmark::State& state) {
   std::string last;
-  const conolux::ResultSink sink = [&](conolux::ResultField, const std::string& text) {
+  const conolux::ResultSink sink = [&](conolux::ResultField, std::string_view text) {
     last = text;
   };
   for (auto _ : state) {

@@ -118,8 +118,11 @@ void Calculate(const EntryTexts& entries, char separator, const ResultSink& sink
   StoredQuantities unused;
   StoredQuantities& q = stored != nullptr ? *stored : unused;
   const Pow pow(reportMathError);
+  char text[detail::kMaxResultTextBytes];
   auto emit = [&](ResultField field, const Extended& value, DisplayPattern pattern) {
-    sink(field, detail::FormatResultNumberInDefaultEnvironment(value, pattern, separator));
+    sink(field, std::string_view(
+                    text, detail::FormatResultNumberInDefaultEnvironment(value, pattern, separator,
+                                                                         text)));
   };
 
   // Each entry is stored before the next one is read, so an overflowing flux

@@ -19,8 +19,10 @@ struct EntryTexts {
 // The results, in the order they are computed and handed over.
 enum class ResultField { Diameter, Area, Side, Intensity, Illuminance };
 
-// Receives each result text the moment it exists.
-using ResultSink = std::function<void(ResultField, const std::string&)>;
+// Receives each result text the moment it exists. The text lives only for the
+// call: it sits in the calculation's own buffer, so that handing it over
+// costs no string.
+using ResultSink = std::function<void(ResultField, std::string_view)>;
 
 // Receives a run-time math error report such as "pow: OVERFLOW error"; the
 // calculation goes on once it returns.

@@ -159,7 +159,7 @@ int RunChart(std::string_view flux, std::string_view angle, std::string_view to,
       const std::string distance = std::to_string(m);
       Calculate(
           {flux, angle, distance}, separator,
-          [&](ResultField field, const std::string& text) {
+          [&](ResultField field, std::string_view text) {
             if (field == ResultField::Diameter) row.diameter = text;
             if (field == ResultField::Illuminance) row.lux = text;
           },

@@ -110,7 +110,7 @@ int RunFeet(std::string_view flux, std::string_view angle, std::string_view feet
   std::string out;
   int status = 0;
   StoredQuantities q{};
-  const auto line = [&](const char* name, const std::string& text) {
+  const auto line = [&](const char* name, std::string_view text) {
     out += name;
     out += ": ";
     out += text;
@@ -122,7 +122,7 @@ int RunFeet(std::string_view flux, std::string_view angle, std::string_view feet
     // rounded for display and then converted would be rounded twice.
     Calculate(
         {flux, angle, metres}, separator,
-        [&](ResultField field, const std::string& text) {
+        [&](ResultField field, std::string_view text) {
           switch (field) {
             case ResultField::Diameter:
               line("diametro", FormatResultNumber(Extended(q.radius) * Extended(2) * kTenThousand /

@@ -124,7 +124,7 @@ int RunOnce(const std::vector<std::string_view>& entries, char separator) {
   try {
     conolux::Calculate(
         {entries[0], entries[1], entries[2]}, separator,
-        [&](ResultField field, const std::string& text) {
+        [&](ResultField field, std::string_view text) {
           out.Append(FieldName(field));
           out.Append(": ");
           out.Append(text);
@@ -253,7 +253,7 @@ int RunBatch(char separator) {
     try {
       conolux::Calculate(
           {fields[0], fields[1], fields[2]}, separator,
-          [&](ResultField, const std::string& text) {
+          [&](ResultField, std::string_view text) {
             if (!first) out.Append('\t');
             out.Append(text);
             first = false;

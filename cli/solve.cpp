@@ -35,7 +35,7 @@ std::optional<Extended> ShownLux(std::string_view flux, std::string_view angle,
   std::string luxText;
   try {
     Calculate({flux, angle, distance}, separator,
-              [&](ResultField field, const std::string& text) {
+              [&](ResultField field, std::string_view text) {
                 if (field == ResultField::Illuminance) luxText = text;
               },
               nullptr);
@@ -69,7 +69,7 @@ int PrintAnswer(const char* name, const std::string& answer, const EntryTexts& e
   try {
     Calculate(
         entries, separator,
-        [&](ResultField field, const std::string& text) {
+        [&](ResultField field, std::string_view text) {
           out += FieldName(field);
           out += ": ";
           out += text;
@@ -159,7 +159,7 @@ int RunSolveDistance(std::string_view luxText, std::string_view flux, std::strin
     if (!reaches(1)) {
       // Report the forward calculation's own failure, if it is one.
       Calculate({flux, angle, ThousandthsText(1, separator)}, separator,
-                [](ResultField, const std::string&) {}, nullptr);
+                [](ResultField, std::string_view) {}, nullptr);
       throw Impossible{"the lamp gives less than that illuminance even at " +
                        ThousandthsText(1, separator) + " m"};
     }

@@ -103,10 +103,10 @@ Outcome Run(std::string_view flux, std::string_view angle, std::string_view dist
   try {
     Calculate(
         {flux, angle, distance}, separator,
-        [&](ResultField field, const std::string& text) {
-          o.texts.push_back(text);
+        [&](ResultField field, std::string_view text) {
+          o.texts.emplace_back(text);
           if (checkTexts) {
-            CheckText(text, ValueOf(field, o.stored),
+            CheckText(o.texts.back(), ValueOf(field, o.stored),
                       field == ResultField::Side ? kPatternSide : kPatternThreeDecimals, separator);
           }
         },

@@ -114,8 +114,8 @@ void TForm1::Button1Click() {
     box->setText(text);
     box->setCursorPosition(0);
   };
-  const auto showResult = [&](ResultField field, const std::string& text) {
-    const QString shown = QString::fromStdString(text);
+  const auto showResult = [&](ResultField field, std::string_view text) {
+    const QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     switch (field) {
       case ResultField::Diameter: showInBox(Edit4, shown); break;
       case ResultField::Area: showInBox(Edit6, shown); break;

@@ -31,7 +31,7 @@ CalcRun Calc(const std::string& flux, const std::string& angle, const std::strin
   CalcRun run;
   Calculate(
       {flux, angle, distance}, separator,
-      [&](ResultField field, const std::string& text) { run.results.emplace_back(field, text); },
+      [&](ResultField field, std::string_view text) { run.results.emplace_back(field, text); },
       [&](const std::string& report) { run.reports.push_back(report); }, &run.stored);
   return run;
 }
@@ -145,7 +145,7 @@ TEST_P(Failures, StopAtTheFailingStepAfterTheEarlierResults) {
   auto run = [&] {
     Calculate(
         {c.flux, c.angle, c.distance}, '.',
-        [&](ResultField, const std::string& text) { written.push_back(text); }, nullptr);
+        [&](ResultField, std::string_view text) { written.emplace_back(text); }, nullptr);
   };
   try {
     run();
@@ -203,7 +203,7 @@ TEST(MathErrorReport, HugeAnglesReportPowOverflowTwiceAndGoOn) {
   std::vector<std::string> events;
   Calculate(
       {"50", "-1.1e18", "4"}, '.',
-      [&](ResultField, const std::string& text) { events.push_back(text); },
+      [&](ResultField, std::string_view text) { events.emplace_back(text); },
       [&](const std::string& report) { events.push_back("report: " + report); });
   EXPECT_EQ(events, (std::vector<std::string>{"report: pow: OVERFLOW error", "NAN",
                                               "report: pow: OVERFLOW error", "INF", "INF", "NAN",

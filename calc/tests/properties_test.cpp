@@ -50,7 +50,7 @@ Outcome Calc(const std::string& flux, const std::string& angle, const std::strin
   try {
     Calculate(
         {flux, angle, distance}, separator,
-        [&](ResultField, const std::string& text) { o.texts.push_back(text); }, nullptr,
+        [&](ResultField, std::string_view text) { o.texts.emplace_back(text); }, nullptr,
         &o.stored);
   } catch (const EConvertError& e) {
     o.failure = "EConvertError: " + e.Message();

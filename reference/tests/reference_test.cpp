@@ -543,7 +543,7 @@ std::vector<std::string> CalculatorTexts(const std::array<std::string, 3>& entri
   std::vector<std::string> texts;
   Calculate(
       {entries[0], entries[1], entries[2]}, separator,
-      [&](ResultField, const std::string& text) { texts.push_back(text); },
+      [&](ResultField, std::string_view text) { texts.emplace_back(text); },
       [](const std::string& report) { ADD_FAILURE() << "math error box: " << report; });
   return texts;
 }

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Renders the window's picture (lamp.svg -> lamp.jpg, 237 x 386) and the
+# Renders the window's picture (lamp.svg -> lamp.jpg, 237 x 386, and the
+# sharp versions for high-DPI screens, lamp@2x.png and lamp@3x.png) and the
 # program icon (icon/conolux.svg -> icon/conolux-<size>.png) from their vector
 # sources. The rendered files are committed, so building never runs this; run
 # it after editing an SVG and commit the results with it.
@@ -17,6 +18,18 @@ rsvg-convert --width 237 --height 386 lamp.svg --output "$tmp/lamp.png"
 # red strokes of the words on the lit ellipse.
 convert "$tmp/lamp.png" -background white -flatten -strip \
   -sampling-factor 1x1 -quality 95 lamp.jpg
+
+# The window shows the picture stretched to 289 x 393, so on a screen with 2 or
+# 3 device pixels per window pixel it needs 578 x 786 or 867 x 1179 of them:
+# rendered straight from the drawing at that size (stretched as the window
+# stretches it), the words and lines come out sharp where the small JPEG
+# would be blown up. PNG, as JPEG's ringing would blur exactly those edges.
+for ratio in 2 3; do
+  rsvg-convert --width $((289 * ratio)) --height $((393 * ratio)) lamp.svg \
+    --output "$tmp/lamp@${ratio}x.png"
+  convert "$tmp/lamp@${ratio}x.png" -background white -flatten -alpha off -strip \
+    "PNG24:lamp@${ratio}x.png"
+done
 
 if [[ -f icon/conolux.svg ]]; then
   for size in 16 24 32 48 64 128 256; do

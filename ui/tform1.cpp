@@ -17,6 +17,7 @@
 #include "ui/message_box.h"
 #include "ui/menu_access_keys.h"
 #include "ui/notes_file.h"
+#include "ui/sharp_picture.h"
 
 // The form's picture lives in a resource compiled into this static library;
 // nothing refers to it by symbol, so it is registered by hand.
@@ -39,6 +40,11 @@ TForm1::TForm1(QWidget* parent)
   // uic keeps only the size of the stored geometry. The place is set again
   // when the window is first shown (event()), on the outer corner.
   move(kOuterTopLeft);
+
+  // The stored picture is 237 x 386 and shown at 289 x 393; on a high-DPI
+  // screen it is drawn from renderings of its drawing at the device size.
+  new SharpPicture(*Image1, {{2, QStringLiteral(":/lamp@2x.png")},
+                             {3, QStringLiteral(":/lamp@3x.png")}});
 
   Bind(Button1, &QAbstractButton::clicked, &TForm1::Button1Click);
   Bind(Salir1, &QAction::triggered, &TForm1::Salir1Click);

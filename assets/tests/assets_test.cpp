@@ -201,6 +201,62 @@ TEST(LampPicture, ArrowsRunTheLengthsTheyMark)
     EXPECT_LE(angle->top, 117) << "the arc's ends should rise towards the lens: " << *angle;
 }
 
+// Mean difference per colour channel between `a` and `b` inside `area`.
+double meanDifference(const QImage& a, const QImage& b, Box area)
+{
+    double sum = 0;
+    for (int y = area.top; y <= area.bottom; ++y) {
+        for (int x = area.left; x <= area.right; ++x) {
+            const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
+            sum += std::abs(p.red() - q.red()) + std::abs(p.green() - q.green())
+                + std::abs(p.blue() - q.blue());
+        }
+    }
+    return sum / (3.0 * (area.right - area.left + 1) * (area.bottom - area.top + 1));
+}
+
+// The renderings for high-DPI screens replace the JPEG in the window, over the
+// same boxes, so they must be the same drawing: one left behind after an edit
+// of the drawing would put the words beside the wrong boxes at 2x only.
+TEST(SharpRenderings, AreThePictureAtTheShownSizeTimesTheirRatio)
+{
+    const struct {
+        const char* file;
+        QSize size; // 289 x 393, the size the window shows the picture at, times 2 and 3
+    } renderings[] = {{"lamp@2x.png", {578, 786}}, {"lamp@3x.png", {867, 1179}}};
+    const struct {
+        const char* what;
+        Box area;
+    } regions[] = {
+        {"whole picture", {0, 0, 236, 385}},
+        {"Lumen", {174, 41, 227, 60}},
+        {"Ángulo", {149, 102, 203, 123}},
+        {"distancia", {99, 190, 118, 265}},
+        {"diametro", {87, 323, 149, 342}},
+        {"Lux sobre el área", {62, 342, 175, 362}},
+        {"distance arrow", {114, 128, 123, 335}},
+    };
+    for (const auto& r : renderings) {
+        SCOPED_TRACE(r.file);
+        QImageReader reader(assetsDir + QStringLiteral("/") + QString::fromLatin1(r.file));
+        EXPECT_EQ(reader.format(), QByteArray("png"));
+        const QImage rendering = reader.read();
+        ASSERT_FALSE(rendering.isNull()) << reader.errorString().toStdString();
+        EXPECT_EQ(rendering.size(), r.size);
+        EXPECT_FALSE(rendering.hasAlphaChannel());
+
+        // Shrunk to the JPEG's size it is the JPEG, give or take compression
+        // and resampling, in every place the window's boxes are laid against.
+        const QImage shrunk = rendering.convertToFormat(QImage::Format_RGB32)
+                                  .scaled(lampPicture().size(), Qt::IgnoreAspectRatio,
+                                          Qt::SmoothTransformation);
+        for (const auto& region : regions) {
+            const double difference = meanDifference(shrunk, lampPicture(), region.area);
+            EXPECT_LT(difference, 8.0) << region.what << " in " << region.area;
+        }
+    }
+}
+
 TEST(ProgramIcon, EveryDesktopSizeIsASquarePngOfThatSize)
 {
     for (int size : {16, 24, 32, 48, 64, 128, 256}) {

@@ -1,10 +1,9 @@
 // conolux: the lighting calculator's window.
-#include <QDir>
-#include <QIcon>
 #include <cstdio>
 
 #include "app/application.h"
 #include "app/display.h"
+#include "app/window_icon.h"
 #include "ui/tform1.h"
 
 int main(int argc, char** argv) {
@@ -13,10 +12,6 @@ int main(int argc, char** argv) {
     return 1;
   }
   conolux::Application application(argc, argv);
-  QIcon icon;
-  for (const QFileInfo& size : QDir(QStringLiteral(":/icon")).entryInfoList()) {
-    icon.addFile(size.filePath());
-  }
-  application.setWindowIcon(icon);
+  application.setWindowIcon(conolux::WindowIcon(application.devicePixelRatio()));
   return application.Run([] { return std::make_unique<conolux::TForm1>(); });
 }

@@ -4,7 +4,8 @@
 # clipboard (Tab selects a box's text, Ctrl+C copies it), meets the error box
 # and the math-error box and copies them, opens a document and the About box
 # from the menu, and ends with Alt+A, S. Then starts it again with a FIFO for
-# a notes file and no document opener, and ends it with SIGTERM.
+# a notes file and no document opener, and ends it with SIGTERM; and once at
+# a scale factor of 2 for the icon.
 # Usage: xvfb_session_test.sh path/to/conolux [openbox]
 #   openbox: under that window manager, as on a desktop, instead of a bare display
 set -euo pipefail
@@ -228,5 +229,18 @@ kill -TERM "$pid"
 status=0
 wait "$pid" || status=$?
 check "exit code after SIGTERM with a box up" 0 "$status"
+
+# Once more at twice the scale, as on a high-DPI screen: the icon the window
+# gives the desktop has the device pixels for it, up to 128 for a 64-pixel
+# task bar icon, not the 64 of a 96-dpi screen blown up.
+cd "$work/cwd"
+QT_SCALE_FACTOR=2 "$program" &
+pid=$!
+wait_until windows_shown 1
+window=$(xdotool search --onlyvisible --pid "$pid" | head -1)
+check "window's icon sizes at twice the scale" "32 48 64 96 128 128" \
+  "$(xprop -id "$window" _NET_WM_ICON | sed -n 's/^.*Icon (\([0-9]*\) x .*$/\1/p' | xargs)"
+kill -TERM "$pid"
+wait "$pid" || true
 
 ((failures == 0))

@@ -1,14 +1,18 @@
 // The window on a high-DPI screen. ctest runs this program under several
 // QT_SCALE_FACTOR values; at each it checks that the picture is drawn from a
 // rendering with enough device pixels, instead of the small JPEG blown up, and
-// that everything still sits where it does at 96 dpi.
+// that everything still sits where it does at 96 dpi. Once more on two
+// screens of different densities (CONOLUX_TEST_SCREENS names their layout),
+// with the window moved from one to the other.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -154,11 +158,56 @@ TEST_F(HighDpiTest, ControlsOnThePictureKeepTheirPlaces) {
   EXPECT_EQ(form.ClientArea->size(), QSize(767, 477));
 }
 
+QScreen* ScreenWithRatio(qreal ratio) {
+  for (QScreen* screen : QGuiApplication::screens()) {
+    if (screen->devicePixelRatio() == ratio) return screen;
+  }
+  return nullptr;
+}
+
+void MoveTo(TForm1& form, QScreen& screen) {
+  form.windowHandle()->setScreen(&screen);
+  form.move(screen.geometry().topLeft() + QPoint(20, 20));
+  QTest::qWait(20);
+}
+
+TEST(ScreenChangeTest, PictureFollowsTheWindowToAScreenOfAnotherDensity) {
+  QScreen* plain = ScreenWithRatio(1);
+  QScreen* dense = ScreenWithRatio(2);
+  ASSERT_NE(plain, nullptr);
+  ASSERT_NE(dense, nullptr);
+
+  TForm1 form;
+  form.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  MoveTo(form, *plain);
+  ASSERT_EQ(form.devicePixelRatioF(), 1);
+  const QImage before = form.Image1->grab().toImage();
+  EXPECT_EQ(form.Image1->pixmap().size(), QSize(237, 386));
+
+  MoveTo(form, *dense);
+  ASSERT_EQ(form.devicePixelRatioF(), 2);
+  const QImage there = form.Image1->grab().toImage();
+  EXPECT_EQ(form.Image1->pixmap().size(), QSize(578, 786));
+  EXPECT_EQ(there.size(), QSize(578, 786));
+  EXPECT_GT(EdgeEnergy(there), 1.4 * EdgeEnergy(BlownUpJpeg(there.size())));
+
+  // Back on the plain screen, the picture is again the one it always was.
+  MoveTo(form, *plain);
+  ASSERT_EQ(form.devicePixelRatioF(), 1);
+  const QImage back = form.Image1->grab().toImage();
+  EXPECT_EQ(form.Image1->pixmap().size(), QSize(237, 386));
+  EXPECT_EQ(back.convertToFormat(QImage::Format_RGB32), before.convertToFormat(QImage::Format_RGB32));
+  EXPECT_EQ(back.convertToFormat(QImage::Format_RGB32), BlownUpJpeg(kShown));
+}
+
 }  // namespace
 }  // namespace conolux
 
 int main(int argc, char** argv) {
   const QTemporaryDir runtimeDir = conolux::testing::UseHeadlessQt();
+  if (const QString screens = qEnvironmentVariable("CONOLUX_TEST_SCREENS"); !screens.isEmpty())
+    qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + screens).toLocal8Bit());
   QApplication application(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

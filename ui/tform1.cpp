@@ -43,8 +43,8 @@ TForm1::TForm1(QWidget* parent)
 
   // The stored picture is 237 x 386 and shown at 289 x 393; on a high-DPI
   // screen it is drawn from renderings of its drawing at the device size.
-  new SharpPicture(*Image1, {{2, QStringLiteral(":/lamp@2x.png")},
-                             {3, QStringLiteral(":/lamp@3x.png")}});
+  new SharpPicture(*Image1, {{2, QStringLiteral(":/lamp@2x.jpg")},
+                             {3, QStringLiteral(":/lamp@3x.jpg")}});
 
   Bind(Button1, &QAbstractButton::clicked, &TForm1::Button1Click);
   Bind(Salir1, &QAction::triggered, &TForm1::Salir1Click);

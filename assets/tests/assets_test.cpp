@@ -223,7 +223,7 @@ TEST(SharpRenderings, AreThePictureAtTheShownSizeTimesTheirRatio)
     const struct {
         const char* file;
         QSize size; // 289 x 393, the size the window shows the picture at, times 2 and 3
-    } renderings[] = {{"lamp@2x.png", {578, 786}}, {"lamp@3x.png", {867, 1179}}};
+    } renderings[] = {{"lamp@2x.jpg", {578, 786}}, {"lamp@3x.jpg", {867, 1179}}};
     const struct {
         const char* what;
         Box area;
@@ -239,7 +239,7 @@ TEST(SharpRenderings, AreThePictureAtTheShownSizeTimesTheirRatio)
     for (const auto& r : renderings) {
         SCOPED_TRACE(r.file);
         QImageReader reader(assetsDir + QStringLiteral("/") + QString::fromLatin1(r.file));
-        EXPECT_EQ(reader.format(), QByteArray("png"));
+        EXPECT_EQ(reader.format(), QByteArray("jpeg"));
         const QImage rendering = reader.read();
         ASSERT_FALSE(rendering.isNull()) << reader.errorString().toStdString();
         EXPECT_EQ(rendering.size(), r.size);

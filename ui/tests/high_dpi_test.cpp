@@ -127,7 +127,7 @@ TEST_F(HighDpiTest, PictureIsTheStoredOneAt96DpiAndSharperAbove) {
   EXPECT_LT(MeanDifference(picture, blownUp), 6.0);
   // ...with its edges drawn at the screen's resolution.
   const double sharp = EdgeEnergy(picture), soft = EdgeEnergy(blownUp);
-  // Measured: 1.7 times at a factor of 1.25, 1.9 at 1.5, 2.7 at 2, 4.2 at 3.
+  // Measured: 1.7 times at a factor of 1.25, 1.9 at 1.5, 2.7 at 2, 4.1 at 3.
   EXPECT_GT(sharp, 1.4 * soft) << "edge energy " << sharp << " against " << soft
                                 << " for the blown-up JPEG";
 }

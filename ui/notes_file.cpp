@@ -6,7 +6,6 @@
 
 #include <QFile>
 #include <QPlainTextEdit>
-#include <QStringDecoder>
 #include <cerrno>
 
 #include "calc/exception.h"
@@ -64,6 +63,28 @@ bool ReadText(int fd, qsizetype capacity, qsizetype sizeHint, QByteArray& text) 
   }
 }
 
+// Windows-1252 is Latin-1 except for 0x80-0x9F, which hold these characters;
+// the five bytes it leaves undefined there (0x81, 0x8D, 0x8F, 0x90, 0x9D)
+// stay the C1 controls of the same number, as Windows itself maps them.
+// A table of our own rather than the library's converter: opening that one
+// loads its conversion data, about 1 MB of memory and a few milliseconds
+// before the window first shows.
+constexpr char16_t kWindows1252From80To9F[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+QString FromWindows1252(const QByteArray& bytes) {
+  QString text(bytes.size(), Qt::Uninitialized);
+  char16_t* out = reinterpret_cast<char16_t*>(text.data());
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    *out++ = byte >= 0x80 && byte < 0xA0 ? kWindows1252From80To9F[byte - 0x80] : byte;
+  }
+  return text;
+}
+
 }  // namespace
 
 void LoadNotesFile(QPlainTextEdit& pane, const QString& fileName, qsizetype capacity) {
@@ -83,9 +104,7 @@ void LoadNotesFile(QPlainTextEdit& pane, const QString& fileName, qsizetype capa
   if (!ReadText(file.get(), capacity, status.st_size, bytes)) throw EFOpenError(cannotOpen);
   if (bytes.size() > capacity) throw EInvalidOperation("Text exceeds memo capacity");
 
-  // Qt's ICU-backed decoder maps the five bytes Windows-1252 leaves undefined
-  // to the C1 controls, as Windows itself does.
-  QString text = QStringDecoder("windows-1252").decode(bytes);
+  QString text = FromWindows1252(bytes);
   bytes = QByteArray();
   pane.setPlainText(text);
 }

@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -217,6 +218,31 @@ TEST_F(NotesTest, PaneShowsTheTextFromItsFirstLine) {
   form.FormCreate();
   EXPECT_EQ(form.Memo1->textCursor().position(), 0);
   EXPECT_TRUE(form.Memo1->toPlainText().startsWith(QStringLiteral("linea 0\nlinea 1\n")));
+}
+
+// Every byte but the zero byte and the line ends, against the library's own
+// Windows-1252 converter, which maps the five undefined bytes to the C1
+// controls of the same number.
+TEST_F(NotesTest, EveryByteReadsAsWindows1252) {
+  QByteArray bytes;
+  for (int byte = 1; byte < 256; ++byte) {
+    if (byte != '\r' && byte != '\n') bytes += static_cast<char>(byte);
+  }
+  Write("all.txt", bytes);
+  QPlainTextEdit pane;
+  LoadNotesFile(pane, QStringLiteral("all.txt"));
+  const QString expected = QStringDecoder("windows-1252").decode(bytes);
+  ASSERT_EQ(expected.size(), bytes.size());
+  // Raw: toPlainText() would give the no-break space (0xA0) as a space.
+  const QString shown = pane.document()->toRawText();
+  ASSERT_EQ(shown.size(), expected.size());
+  for (qsizetype i = 0; i < shown.size(); ++i) {
+    EXPECT_EQ(shown[i].unicode(), expected[i].unicode())
+        << "byte 0x" << std::hex << static_cast<int>(static_cast<unsigned char>(bytes[i]));
+  }
+  EXPECT_EQ(shown.indexOf(QChar(0x20AC)), bytes.indexOf('\x80'));  // the euro sign
+  EXPECT_EQ(shown.indexOf(QChar(0x0081)), bytes.indexOf('\x81'));  // undefined: kept as C1
+  EXPECT_EQ(shown.indexOf(QChar(0x0178)), bytes.indexOf('\x9F'));  // Y with diaeresis
 }
 
 TEST_F(NotesTest, TextBeyondThePaneCapacityIsRefusedAndThePaneKept) {

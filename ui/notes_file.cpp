@@ -1,12 +1,20 @@
 #include "ui/notes_file.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QResizeEvent>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <cerrno>
+#include <memory>
+#include <new>
+#include <vector>
 
 #include "calc/exception.h"
 
@@ -27,12 +35,40 @@ class Descriptor {
   int fd_;
 };
 
-// The text of the open file `fd` as the pane shows it: cut at the first zero
-// byte, every line end made one LF. Reads no further than the first zero byte
-// or the first character past `capacity`, so a huge file costs no more than
-// the pane could hold. Returns false when reading fails.
-bool ReadText(int fd, qsizetype capacity, qsizetype sizeHint, QByteArray& text) {
-  text.reserve(std::min(sizeHint, capacity) + 1);
+// A piece of the text read, mapped straight from the system so that freeing
+// it gives its pages back at once: pieces freed from malloc's heap while
+// others are still held would leave holes the process keeps.
+class Piece {
+ public:
+  static constexpr qsizetype kSize = qsizetype(1) << 20;
+
+  Piece() : data_(static_cast<char*>(mmap(nullptr, kSize, PROT_READ | PROT_WRITE,
+                                          MAP_PRIVATE | MAP_ANONYMOUS, -1, 0))) {
+    if (data_ == MAP_FAILED) throw std::bad_alloc();
+  }
+  Piece(const Piece&) = delete;
+  Piece& operator=(const Piece&) = delete;
+  ~Piece() { munmap(data_, kSize); }
+
+  char* data() { return data_; }
+  const char* data() const { return data_; }
+  qsizetype size() const { return size_; }
+  void setSize(qsizetype size) { size_ = size; }
+
+ private:
+  char* data_;
+  qsizetype size_ = 0;
+};
+
+using Text = std::vector<std::unique_ptr<Piece>>;
+
+// The text of the open file `fd` as the pane shows it, in pieces: cut at the
+// first zero byte, every line end made one LF. Reads no further than the first
+// zero byte or the first character past `capacity`, so a huge file costs no
+// more than the pane could hold. `length` is the number of characters kept.
+// Returns false when reading fails.
+bool ReadText(int fd, qsizetype capacity, Text& text, qsizetype& length) {
+  length = 0;
   char chunk[1 << 16];
   bool afterCr = false;
   for (;;) {
@@ -40,26 +76,22 @@ bool ReadText(int fd, qsizetype capacity, qsizetype sizeHint, QByteArray& text) 
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return false;
     if (got == 0) return true;
-    const qsizetype kept = text.size();
-    text.resize(kept + got);
-    char* out = text.data() + kept;
     for (ssize_t i = 0; i < got; ++i) {
       const char c = chunk[i];
-      if (c == '\0') {
-        text.truncate(out - text.constData());
-        return true;
-      }
+      if (c == '\0') return true;
       // CR LF, a lone CR and a lone LF each end one line.
       if (c == '\n' && afterCr) {
         afterCr = false;
         continue;
       }
       afterCr = c == '\r';
-      *out++ = afterCr ? '\n' : c;
+      if (text.empty() || text.back()->size() == Piece::kSize) text.push_back(std::make_unique<Piece>());
+      Piece& piece = *text.back();
+      piece.data()[piece.size()] = afterCr ? '\n' : c;
+      piece.setSize(piece.size() + 1);
+      // One byte is one character in Windows-1252.
+      if (++length > capacity) return true;
     }
-    text.truncate(out - text.constData());
-    // One byte is one character in Windows-1252.
-    if (text.size() > capacity) return true;
   }
 }
 
@@ -75,7 +107,7 @@ constexpr char16_t kWindows1252From80To9F[32] = {
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
-QString FromWindows1252(const QByteArray& bytes) {
+QString FromWindows1252(QByteArrayView bytes) {
   QString text(bytes.size(), Qt::Uninitialized);
   char16_t* out = reinterpret_cast<char16_t*>(text.data());
   for (const char c : bytes) {
@@ -83,6 +115,52 @@ QString FromWindows1252(const QByteArray& bytes) {
     *out++ = byte >= 0x80 && byte < 0xA0 ? kWindows1252From80To9F[byte - 0x80] : byte;
   }
   return text;
+}
+
+// Gives the pane's view area its final width now, as showing the window
+// would. The pane lays out every line once each time that width changes, and
+// keeps a layout object for every line it has laid out; its first width
+// arrives when the window is first shown, so a pane filled before would pay
+// that for every line of a big file (about 300 bytes a line, more than the
+// text itself). Settled first, only the lines on screen are ever laid out.
+void SettleWidth(QPlainTextEdit& pane) {
+  pane.ensurePolished();
+  // The pane places its view area when it gets its own size; only then has
+  // the view area its final size to be given.
+  for (QWidget* widget : {static_cast<QWidget*>(&pane), pane.viewport()}) {
+    if (widget->testAttribute(Qt::WA_PendingResizeEvent)) {
+      QResizeEvent resize(widget->size(), QSize());
+      QCoreApplication::sendEvent(widget, &resize);
+      widget->setAttribute(Qt::WA_PendingResizeEvent, false);
+    }
+  }
+}
+
+// Replaces the pane's text by `text`, as QPlainTextEdit::setPlainText would,
+// without ever holding the whole text as one string: the first piece goes in
+// by setPlainText (which resets the caret, the view, the formats and the undo
+// history), the rest is appended piece by piece in one edit with undo off, each
+// piece freed once it is in.
+void Fill(QPlainTextEdit& pane, Text& text) {
+  // One byte is one character, so the pieces can be cut anywhere.
+  const auto decodePiece = [](std::unique_ptr<Piece>& piece) {
+    QString decoded = FromWindows1252(QByteArrayView(piece->data(), piece->size()));
+    piece.reset();
+    return decoded;
+  };
+  pane.setPlainText(text.empty() ? QString() : decodePiece(text.front()));
+  if (text.size() < 2) return;
+
+  QTextDocument& document = *pane.document();
+  const bool undo = document.isUndoRedoEnabled();
+  document.setUndoRedoEnabled(false);
+  QTextCursor end(&document);
+  end.movePosition(QTextCursor::End);
+  end.beginEditBlock();
+  for (std::size_t i = 1; i < text.size(); ++i) end.insertText(decodePiece(text[i]));
+  end.endEditBlock();
+  document.setUndoRedoEnabled(undo);
+  document.setModified(false);
 }
 
 }  // namespace
@@ -99,14 +177,16 @@ void LoadNotesFile(QPlainTextEdit& pane, const QString& fileName, qsizetype capa
   if (file.get() < 0 || fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
     throw EFOpenError(cannotOpen);
   }
-  QByteArray bytes;
+  // The whole file is read, and judged, before the pane is touched, so a
+  // failure leaves the pane as it was.
+  Text text;
+  qsizetype length = 0;
   // A read that fails once the file is open says as much as a failed open.
-  if (!ReadText(file.get(), capacity, status.st_size, bytes)) throw EFOpenError(cannotOpen);
-  if (bytes.size() > capacity) throw EInvalidOperation("Text exceeds memo capacity");
+  if (!ReadText(file.get(), capacity, text, length)) throw EFOpenError(cannotOpen);
+  if (length > capacity) throw EInvalidOperation("Text exceeds memo capacity");
 
-  QString text = FromWindows1252(bytes);
-  bytes = QByteArray();
-  pane.setPlainText(text);
+  SettleWidth(pane);
+  Fill(pane, text);
 }
 
 }  // namespace conolux

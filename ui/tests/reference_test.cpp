@@ -9,9 +9,12 @@
 #include <QDir>
 #include <QFile>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStringDecoder>
+#include <QTextBlock>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -261,6 +264,104 @@ TEST_F(NotesTest, TextBeyondThePaneCapacityIsRefusedAndThePaneKept) {
   Write("fits.txt", QByteArray("a\r\nb\0zzzz", 9));
   LoadNotesFile(pane, QStringLiteral("fits.txt"), 3);
   EXPECT_EQ(pane.toPlainText(), QStringLiteral("a\nb"));
+}
+
+// Lines of notes of about 70 bytes on average, with every kind of line end
+// and Windows-1252 letters, `size` bytes in all.
+QByteArray NotesOfSize(qsizetype size) {
+  static const char* const kWords[] = {"luz", "flujo", "l\xFAmenes", "\xE1ngulo", "haz",
+                                       "distancia", "\xE1rea", "bombilla", "se\xF1" "al", "kelvin"};
+  static const char* const kEnds[] = {"\r\n", "\r\n", "\n", "\r"};
+  QByteArray notes;
+  notes.reserve(size + 100);
+  for (unsigned n = 1; notes.size() < size; ++n) {
+    for (unsigned w = 0; w <= n % 20; ++w) notes.append(kWords[(n * 7 + w) % 10]).append(' ');
+    notes.append(kEnds[n % 4]);
+  }
+  notes.truncate(size);
+  return notes;
+}
+
+// A pane filled from a file of several megabytes is the pane that one
+// setPlainText of the whole text gives: same text, lines, formats, caret and
+// view, no undo history, and undo working for what the user types next.
+TEST_F(NotesTest, ABigFileFillsThePaneAsItsWholeTextWould) {
+  QByteArray bytes = NotesOfSize(3 << 20);
+  // A CR LF split between two reads of the file is still one line end.
+  bytes[65535] = '\r';
+  bytes[65536] = '\n';
+  Write("luxnecesa.txt", bytes);
+  QString expected = QStringDecoder("windows-1252")
+                         .decode(QByteArray(bytes).replace("\r\n", "\n").replace('\r', '\n'));
+  QPlainTextEdit reference;
+  reference.setPlainText(expected);
+
+  TForm1 form;
+  form.Memo1->setFocus();
+  QTest::keyClicks(form.Memo1, QStringLiteral("antes"));
+  ASSERT_TRUE(form.Memo1->document()->isUndoAvailable());
+  LoadNotesFile(*form.Memo1, QStringLiteral("luxnecesa.txt"));
+  const QTextDocument& loaded = *form.Memo1->document();
+
+  ASSERT_EQ(form.Memo1->toPlainText(), expected);
+  ASSERT_EQ(loaded.blockCount(), reference.document()->blockCount());
+  for (QTextBlock block = loaded.begin(), other = reference.document()->begin(); block.isValid();
+       block = block.next(), other = other.next()) {
+    ASSERT_EQ(block.blockFormat(), other.blockFormat()) << "line " << block.blockNumber();
+    ASSERT_EQ(block.charFormat(), other.charFormat()) << "line " << block.blockNumber();
+    QTextBlock::iterator piece = block.begin(), otherPiece = other.begin();
+    for (; !piece.atEnd() && !otherPiece.atEnd(); ++piece, ++otherPiece) {
+      ASSERT_EQ(piece.fragment().charFormat(), otherPiece.fragment().charFormat())
+          << "line " << block.blockNumber();
+    }
+  }
+  EXPECT_FALSE(loaded.isUndoAvailable());
+  EXPECT_FALSE(loaded.isRedoAvailable());
+  EXPECT_FALSE(loaded.isModified());
+  EXPECT_EQ(form.Memo1->textCursor().position(), 0);
+  EXPECT_FALSE(form.Memo1->textCursor().hasSelection());
+  EXPECT_EQ(form.Memo1->verticalScrollBar()->value(), 0);
+
+  QTest::keyClicks(form.Memo1, QStringLiteral("x"));
+  EXPECT_EQ(form.Memo1->toPlainText(), u'x' + expected);
+  form.Memo1->undo();
+  EXPECT_EQ(form.Memo1->toPlainText(), expected);
+  EXPECT_FALSE(loaded.isUndoAvailable());
+}
+
+// The peak memory of a process that fills the pane from `file` and shows the
+// window, in bytes, or -1 when it fails. Measured by the process itself: a
+// child's peak as its parent learns it on waiting can include the parent's
+// own, as the child began as a copy of it.
+qint64 PeakOfLoading(const QString& file) {
+  QProcess probe;
+  probe.start(QStringLiteral(NOTES_PEAK_PROBE), {file});
+  if (!probe.waitForFinished(120000) || probe.exitStatus() != QProcess::NormalExit ||
+      probe.exitCode() != 0) {
+    return -1;
+  }
+  bool ok = false;
+  const qint64 kib = probe.readAllStandardOutput().trimmed().toLongLong(&ok);
+  return ok ? kib * 1024 : -1;
+}
+
+// A big notes file costs a few times its size, counted from the process
+// without one. In the pane the text takes two bytes a character, and each line
+// about 130 bytes of the pane's structures: about 4 times the size of this
+// file of 70-byte lines. One more copy of the whole text as a string takes it
+// to about 5.8 times, a layout object for every line to about 8.8.
+TEST_F(NotesTest, ABigFileCostsAFewTimesItsSize) {
+  const QByteArray notes = NotesOfSize(24 << 20);
+  Write("empty.txt", " ");
+  Write("big.txt", notes);
+  const qint64 withoutNotes = PeakOfLoading(QStringLiteral("empty.txt"));
+  const qint64 withNotes = PeakOfLoading(QStringLiteral("big.txt"));
+  ASSERT_GT(withoutNotes, 0);
+  ASSERT_GT(withNotes, 0);
+  const double times = double(withNotes - withoutNotes) / double(notes.size());
+  RecordProperty("times_the_file", QString::number(times, 'f', 2).toStdString());
+  EXPECT_LT(times, 5.0) << "peak " << withNotes / 1048576 << " MiB, without notes "
+                        << withoutNotes / 1048576 << " MiB";
 }
 
 TEST(PaneTest, PanesWrapScrollAndLetTabLeave) {

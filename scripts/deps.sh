@@ -41,6 +41,8 @@ testing=(
   locales
   # calculator tests and benchmarks; the first-paint probe of the start-up benchmark
   libgtest-dev libbenchmark-dev libxdamage-dev
+  # the session test's ear for the display's bell (the X keyboard extension)
+  libx11-dev
   # the portable extended-precision arithmetic, tested here beside the x87 one
   libmpfr-dev
   # the lettering of the lamp picture (assets/render.sh)

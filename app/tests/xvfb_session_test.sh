@@ -2,15 +2,18 @@
 # Drives the real conolux on a virtual X display with real key presses: types
 # entries, calculates with Enter, reads the results back through the
 # clipboard (Tab selects a box's text, Ctrl+C copies it), meets the error box
-# and the math-error box and copies them, opens a document and the About box
-# from the menu, and ends with Alt+A, S. Then starts it again with a FIFO for
-# a notes file and no document opener, and ends it with SIGTERM; and once at
-# a scale factor of 2 for the icon.
-# Usage: xvfb_session_test.sh path/to/conolux [openbox]
+# and the math-error box and copies them (each box with a beep, which the
+# display's bell tells), opens a document and the About box from the menu, and
+# ends with Alt+A, S. Then starts it again with a FIFO for a notes file and no
+# document opener, and ends it with SIGTERM; and once at a scale factor of 2
+# for the icon.
+# Usage: xvfb_session_test.sh path/to/conolux path/to/bell_watch [openbox]
+#   bell_watch: prints a line for every bell rung on the display
 #   openbox: under that window manager, as on a desktop, instead of a bare display
 set -euo pipefail
 program=$(realpath "$1")
-window_manager=${2:-}
+bell_watch=$(realpath "$2")
+window_manager=${3:-}
 source "$(dirname "$0")/virtual_display.sh"
 
 failures=0
@@ -24,8 +27,9 @@ check() {  # check WHAT EXPECTED ACTUAL
 }
 
 work=$(mktemp -d)
-wm_pid=
-trap '[[ -n $wm_pid ]] && kill "$wm_pid"; stop_virtual_display; rm -rf "$work"' EXIT
+wm_pid= bell_pid=
+trap '[[ -n $wm_pid ]] && kill "$wm_pid"; [[ -n $bell_pid ]] && kill "$bell_pid"
+      stop_virtual_display; rm -rf "$work"' EXIT
 mkdir "$work/bin" "$work/cwd" "$work/nothing"
 printf 'Lux\r\n' >"$work/cwd/luxnecesa.txt"
 printf 'Vatios\r\n' >"$work/cwd/equival.txt"
@@ -44,6 +48,21 @@ if [[ $window_manager == openbox ]]; then
   wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
   wait_until wm_ready
 fi
+# Every bell rung on the display from now on, one line each.
+"$bell_watch" >"$work/bells" &
+bell_pid=$!
+bell_watch_ready() { grep -qx ready "$work/bells"; }
+wait_until bell_watch_ready
+# How many times the program rang the bell so far: a mark is rung and awaited
+# first, which comes after any bell of the keys pressed before it.
+marks=0
+marks_reach() { (($(grep -cx mark "$work/bells") >= marks)); }
+check_bells() {  # check_bells WHAT COUNT
+  "$bell_watch" mark
+  marks=$((marks + 1))
+  wait_until marks_reach
+  check "$1" "$2" "$(grep -cx bell "$work/bells" || true)"
+}
 
 cd "$work/cwd"
 PATH="$work/bin:$PATH" "$program" &
@@ -74,12 +93,12 @@ check "window's name: the application title" '_NET_WM_NAME(UTF8_STRING) = "conol
 check "window's icon sizes" "16 24 32 48 64" \
   "$(xprop -id "$window" _NET_WM_ICON | sed -n 's/^.*Icon (\([0-9]*\) x .*$/\1/p' | xargs)"
 
-# Ctrl+C, then the clipboard once it holds something: it is emptied first, so
-# what comes back is what this Ctrl+C copied.
+# Ctrl+C (or the key given), then the clipboard once it holds something: it is
+# emptied first, so what comes back is what this key copied.
 copy() {
   local text i
   printf '' | xclip -selection clipboard >/dev/null 2>&1
-  xdotool key ctrl+c
+  xdotool key "${1:-ctrl+c}"
   for ((i = 0; i < 100; i++)); do
     text=$(xclip -o -selection clipboard 2>/dev/null || true)
     if [[ -n $text ]]; then
@@ -133,8 +152,16 @@ wait_until windows_shown 2
 box=$(xdotool search --onlyvisible --pid "$pid" | grep -vx "$window" | head -1)
 check "error box caption" "conolux" "$(xdotool getwindowname "$box")"
 xdotool windowfocus --sync "$box"
+# Ctrl with Shift, or with Alt, copies nothing and does not beep.
+keys ctrl+shift+c ctrl+alt+c ctrl+shift+Insert
 check "Ctrl+C in the error box" "$(box_text conolux "'abc' is not a valid floating point value.")" \
   "$(copy)"
+# The one beep: none from opening the box, none from the copies out of the
+# main window's boxes before, none from the other keys.
+check_bells "bells after Ctrl+C in the error box" 1
+check "Ctrl+Insert in the error box" \
+  "$(box_text conolux "'abc' is not a valid floating point value.")" "$(copy ctrl+Insert)"
+check_bells "bells after Ctrl+Insert in the error box" 2
 keys Return
 wait_until windows_shown 1
 xdotool windowfocus --sync "$window"
@@ -162,6 +189,7 @@ check "About box caption" "Information" "$(xdotool getwindowname "$about")"
 xdotool windowfocus --sync "$about"
 check "Ctrl+C in the About box" \
   "$(box_text Information "Conolux 1.0, cálculo de iluminación. © J. Conolux")" "$(copy)"
+check_bells "bells after Ctrl+C in the About box" 3
 keys Escape
 wait_until windows_shown 1
 xdotool windowfocus --sync "$window"
@@ -191,6 +219,7 @@ for i in 1 2; do
 done
 wait_until windows_shown 1
 xdotool windowfocus --sync "$window"
+check_bells "bells after copying the boxes for a missing document and two math errors" 6
 
 # Archivo, Salir: the program ends with exit code 0.
 keys alt+a

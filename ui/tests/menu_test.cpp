@@ -147,11 +147,23 @@ TEST_F(MenuTest, AccessKeysInTheApuntesMenuRunTheirItems) {
   }
 }
 
+// Salir ends the application's event loop with exit code 0, so it is chosen
+// inside a running one. (Ending the application with no loop running would
+// also make every later modal box return at once, in this test program.)
 TEST_F(MenuTest, AltAThenSChoosesSalir) {
   QSignalSpy salir(form.Salir1, &QAction::triggered);
-  QTest::keyClick(&form, Qt::Key_A, Qt::AltModifier);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return form.Archivo1->isVisible(); }));
-  QTest::keyClick(form.Archivo1, Qt::Key_S);
+  bool menuShown = false;
+  QTimer::singleShot(0, [&] {
+    QTest::keyClick(&form, Qt::Key_A, Qt::AltModifier);
+    menuShown = QTest::qWaitFor([&] { return form.Archivo1->isVisible(); });
+    QTest::keyClick(form.Archivo1, Qt::Key_S);
+  });
+  QTimer giveUp;  // ends the loop with another code if Salir does not
+  giveUp.setSingleShot(true);
+  QObject::connect(&giveUp, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+  giveUp.start(60000);
+  EXPECT_EQ(QCoreApplication::exec(), 0);
+  EXPECT_TRUE(menuShown);
   EXPECT_EQ(salir.count(), 1);
 }
 

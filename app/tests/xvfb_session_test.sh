@@ -99,7 +99,9 @@ copy() {
   local text i
   printf '' | xclip -selection clipboard >/dev/null 2>&1
   xdotool key "${1:-ctrl+c}"
-  for ((i = 0; i < 100; i++)); do
+  # Up to 20 s: on a loaded machine the key can take seconds to reach the
+  # program, and waiting costs nothing when the text is there at once.
+  for ((i = 0; i < 400; i++)); do
     text=$(xclip -o -selection clipboard 2>/dev/null || true)
     if [[ -n $text ]]; then
       printf '%s' "$text"

@@ -1,7 +1,13 @@
 #include "decimal_separator.h"
 
+#ifdef _WIN32
+#define NOMINMAX
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
 #include <langinfo.h>
 #include <locale.h>
+#endif
 
 #include <atomic>
 #include <cstring>
@@ -17,6 +23,23 @@ void SetDecimalSeparator(char separator) {
   g_separator.store(separator, std::memory_order_relaxed);
 }
 
+#ifdef _WIN32
+
+char DecimalSeparatorFromLocale() {
+  // The user's regional settings, which is where a Windows user sets the
+  // decimal separator; the C library's locale plays no part there. Read
+  // wide, so a separator outside the ANSI code page is seen as what it is
+  // rather than as a '?'.
+  wchar_t point[4] = {};
+  const int length = GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, point, 4);
+  // `length` counts the terminating NUL: 2 is a setting of one character.
+  if (length != 2 || point[0] >= 0x80) return '.';
+  const char separator = static_cast<char>(point[0]);
+  return IsUsableDecimalSeparator(separator) ? separator : '.';
+}
+
+#else
+
 char DecimalSeparatorFromLocale() {
   // A locale object of its own, so the process's C locale (which Qt and the
   // standard streams rely on) stays as it is.
@@ -30,6 +53,8 @@ char DecimalSeparatorFromLocale() {
   freelocale(numeric);
   return separator;
 }
+
+#endif
 
 bool IsUsableDecimalSeparator(char separator) {
   const auto c = static_cast<unsigned char>(separator);

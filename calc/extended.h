@@ -21,6 +21,9 @@
 #if !defined(CONOLUX_PORTABLE_EXTENDED)
 #define CONOLUX_PORTABLE_EXTENDED 0
 #endif
+#if !defined(CONOLUX_X87_FUNCTIONS_FROM_MPFR)
+#define CONOLUX_X87_FUNCTIONS_FROM_MPFR 0
+#endif
 
 static_assert(std::numeric_limits<float>::is_iec559 && std::numeric_limits<double>::is_iec559,
               "Conolux needs IEEE 754 float and double.");
@@ -71,10 +74,19 @@ inline std::uint64_t NearestInteger(Extended v) {
   return significand & ~(std::uint64_t{1} << 63);
 }
 // The functions of the calculation, each rounded to extended.
+#if CONOLUX_X87_FUNCTIONS_FROM_MPFR
+// From MPFR, correctly rounded (extended_functions_mpfr.cpp): the build
+// asks for it where the C library's are not good enough (MinGW).
+Extended Tan(double x);
+Extended Cos(double x);
+Extended Exp(Extended x);
+Extended Log(Extended x);
+#else
 inline Extended Tan(double x) { return std::tan(static_cast<Extended>(x)); }
 inline Extended Cos(double x) { return std::cos(static_cast<Extended>(x)); }
 inline Extended Exp(Extended x) { return std::exp(x); }
 inline Extended Log(Extended x) { return std::log(x); }
+#endif
 
 #else
 

@@ -2,8 +2,6 @@
 //
 //   conolux-calc [--separator C] FLUX ANGLE DISTANCE
 //   conolux-calc --batch [--separator C]  < lines of FLUX<TAB>ANGLE<TAB>DISTANCE
-#include <unistd.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -18,6 +16,7 @@
 #include "cli/chart.h"
 #include "cli/feet.h"
 #include "cli/solve.h"
+#include "cli/standard_streams.h"
 #include "cli/text.h"
 
 namespace {
@@ -64,8 +63,8 @@ int UsageError(const char* problem) {
   return kExitUsage;
 }
 
-// Standard output, written in large blocks with write(2) so that every
-// failure is seen: a full disk, a closed descriptor, a broken pipe.
+// Standard output, written in large blocks straight to the descriptor so
+// that every failure is seen: a full disk, a closed descriptor, a broken pipe.
 class Output {
  public:
   ~Output() { Flush(); }
@@ -97,7 +96,7 @@ class Output {
  private:
   void WriteAll(const char* data, std::size_t size) {
     while (size > 0 && error_ == 0) {
-      const ssize_t written = ::write(STDOUT_FILENO, data, size);
+      const long written = conolux::cli::WriteStandardOutputSome(data, size);
       if (written < 0) {
         if (errno != EINTR) error_ = errno;
         continue;
@@ -207,7 +206,8 @@ class LineReader {
     begin_ = 0;
     if (end_ == buffer_.size()) buffer_.resize(std::min(buffer_.size() * 2, kMaxBuffer));
     for (;;) {
-      const ssize_t got = ::read(STDIN_FILENO, buffer_.data() + end_, buffer_.size() - end_);
+      const long got =
+          conolux::cli::ReadStandardInputSome(buffer_.data() + end_, buffer_.size() - end_);
       if (got < 0 && errno == EINTR) continue;
       if (got < 0) readError_ = errno;
       if (got <= 0) {
@@ -279,6 +279,7 @@ int RunBatch(char separator) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  conolux::cli::UseByteStreams();
   bool batch = false;
   const char* solve = nullptr;  // "--solve-flux" or "--solve-distance"
   bool chart = false;

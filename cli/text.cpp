@@ -1,10 +1,10 @@
 #include "cli/text.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+#include "cli/standard_streams.h"
 
 namespace conolux::cli {
 
@@ -48,7 +48,7 @@ bool WriteStandardOutput(const std::string& text) {
   const char* data = text.data();
   std::size_t size = text.size();
   while (size > 0) {
-    const ssize_t written = ::write(STDOUT_FILENO, data, size);
+    const long written = WriteStandardOutputSome(data, size);
     if (written < 0) {
       if (errno == EINTR) continue;
       std::fprintf(stderr, "conolux-calc: cannot write the results: %s\n", std::strerror(errno));

@@ -136,7 +136,17 @@ INSTANTIATE_TEST_SUITE_P(
         OperationCase{"TanOfOne", [] { return Tan(1.0); }, {0xc75922e5f71d2dc5, 1, false}},
         OperationCase{"TanOfAHalf", [] { return Tan(0.5); }, {0x8bda7adf9a3a5219, 0, false}},
         OperationCase{"CosOfOne", [] { return Cos(1.0); }, {0x8a51407da8345c92, 0, false}},
-        OperationCase{"CosOfAHalf", [] { return Cos(0.5); }, {0xe0a94032dbea7cee, 0, false}}),
+        OperationCase{"CosOfAHalf", [] { return Cos(0.5); }, {0xe0a94032dbea7cee, 0, false}},
+        // A huge angle needs its multiple of pi taken off with pi to far more
+        // than 64 bits; the x87's own reduction gets these wrong.
+        OperationCase{"TanOfAHugeArgument", [] { return Tan(0x1p100); },
+                      {0xe437dfd4676618f8, 1, true}},
+        OperationCase{"CosOfAHugeArgument", [] { return Cos(0x1p100); },
+                      {0xfa759ffb371b6697, -1, false}},
+        OperationCase{"TanBelowTwoToThe63", [] { return Tan(1.2345678901234567e15); },
+                      {0xb061a5ed7d0d172c, -1, false}},
+        OperationCase{"CosBelowTwoToThe63", [] { return Cos(1.2345678901234567e15); },
+                      {0xf20a4fe126462f9b, 0, false}}),
     [](const auto& info) { return info.param.name; });
 
 TEST(Extended, RangeEnds) {

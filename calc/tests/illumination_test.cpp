@@ -217,13 +217,54 @@ TEST(MathErrorReport, AnglesJustBelowTheLimitStillCompute) {
   EXPECT_NE(run.Texts()[0], "NAN");
 }
 
+// Unmasks the traps for `excepts`; false where the processor or the C
+// library cannot. glibc has a call for it; elsewhere on x86 (MinGW) the
+// x87 control word and the SSE register are set directly, the x87 one
+// because long double arithmetic runs there.
+bool EnableTraps(int excepts) {
+#if defined(__GLIBC__)
+  return feenableexcept(excepts) != -1;
+#elif defined(__x86_64__) || defined(__i386__)
+  unsigned short control;
+  __asm__ volatile("fnstcw %0" : "=m"(control));
+  control &= static_cast<unsigned short>(~excepts);
+  __asm__ volatile("fldcw %0" : : "m"(control));
+  unsigned mxcsr;
+  __asm__ volatile("stmxcsr %0" : "=m"(mxcsr));
+  mxcsr &= ~(static_cast<unsigned>(excepts) << 7);
+  __asm__ volatile("ldmxcsr %0" : : "m"(mxcsr));
+  return true;
+#else
+  (void)excepts;
+  return false;
+#endif
+}
+
+// The exceptions whose traps are unmasked now, in the x87 unit on x86.
+int EnabledTraps() {
+#if defined(__GLIBC__)
+  return fegetexcept();
+#elif defined(__x86_64__) || defined(__i386__)
+  unsigned short control;
+  __asm__ volatile("fnstcw %0" : "=m"(control));
+  return ~control & FE_ALL_EXCEPT;
+#else
+  return 0;
+#endif
+}
+
+// The five flags of the C standard. Some libraries add others to
+// FE_ALL_EXCEPT (MinGW the x86 denormal-operand flag, which tells nothing
+// about a result).
+constexpr int kStandardFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW | FE_UNDERFLOW | FE_INEXACT;
+
 TEST(FloatEnvironment, CallerSettingsChangeNoDigitAndComeBackUnchanged) {
   std::fenv_t before;
   std::fegetenv(&before);
   std::fesetround(FE_UPWARD);
   // A trap would kill the test. Some processors (most ARM64 ones) cannot
   // trap at all; there only the rounding and the flags are checked.
-  const bool canTrap = feenableexcept(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW) != -1;
+  const bool canTrap = EnableTraps(FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW);
   std::feclearexcept(FE_ALL_EXCEPT);
 
   EXPECT_EQ(Calc("50", "38", "4").Texts(),
@@ -232,9 +273,9 @@ TEST(FloatEnvironment, CallerSettingsChangeNoDigitAndComeBackUnchanged) {
   EXPECT_THROW(Calc("50", "0", "4"), EZeroDivide);
   EXPECT_THROW(Calc("0", "38", "0"), EInvalidOp);
 
-  const int traps = fegetexcept();
+  const int traps = EnabledTraps();
   const int round = std::fegetround();
-  const int raised = std::fetestexcept(FE_ALL_EXCEPT);
+  const int raised = std::fetestexcept(kStandardFlags);
   std::fesetenv(&before);
   if (canTrap) {
     EXPECT_EQ(traps, FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW);
@@ -249,15 +290,15 @@ TEST(FloatEnvironment, UnderTheDefaultSettingsTheCallersFlagsComeBackAsTheyWere)
   std::feclearexcept(FE_ALL_EXCEPT);
   EXPECT_EQ(Calc("50", "38", "4").Texts()[4], "9.129");
   EXPECT_THROW(Calc("50", "0", "4"), EZeroDivide);
-  EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), 0);
+  EXPECT_EQ(std::fetestexcept(kStandardFlags), 0);
 
   volatile double one = 1.0, three = 3.0;
   volatile double third = one / three;
   (void)third;
-  ASSERT_EQ(std::fetestexcept(FE_ALL_EXCEPT), FE_INEXACT);
+  ASSERT_EQ(std::fetestexcept(kStandardFlags), FE_INEXACT);
   EXPECT_EQ(Calc("1e-40", "38", "4").Texts()[4], "0.000");  // underflows on the way
   EXPECT_THROW(Calc("0", "38", "0"), EInvalidOp);
-  EXPECT_EQ(std::fetestexcept(FE_ALL_EXCEPT), FE_INEXACT);
+  EXPECT_EQ(std::fetestexcept(kStandardFlags), FE_INEXACT);
   std::feclearexcept(FE_ALL_EXCEPT);
 }
 

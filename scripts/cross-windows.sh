@@ -1,0 +1,174 @@
+#!/usr/bin/env bash
+# Builds the calculator, conolux-calc and their tests as 64-bit Windows
+# programs with Debian's MinGW cross compiler, runs the tests under wine, and
+# compares conolux-calc --batch on generated lines with the Linux x86-64
+# build's output. Two Windows builds:
+#   build-windows           long double, which MinGW keeps in the x87 format:
+#                           the fast path, as on Linux
+#   build-windows-portable  the portable extended type forced on, on GMP and
+#                           MPFR built here from Debian's own sources
+#   bash scripts/cross-windows.sh [LINES]        (default 1000000 per separator)
+# Leaves build-windows/cli/conolux-calc.exe and
+# build-windows-portable/cli/conolux-calc.exe; run them with
+#   build-windows/wine build-windows/cli/conolux-calc.exe 50 38 4
+# The programs are linked statically: the .exe alone runs on Windows.
+# Needs root for the packages the first time, and the Debian mirror once to
+# fetch the GMP and MPFR sources (kept in build-windows-portable/deps).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+lines=${1:-1000000}
+
+# The cross compiler and wine; m4 for GMP's build; GoogleTest's sources
+# (googletest) for a Windows GoogleTest; dpkg-dev to unpack Debian sources.
+# The host side of the tests: GoogleTest, localedef, rsvg-convert.
+missing=()
+for p in g++-mingw-w64-x86-64 wine64 m4 dpkg-dev googletest g++ cmake libgtest-dev locales \
+  librsvg2-bin; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if ((${#missing[@]})); then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update
+  apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+seconds() { date +%s; }
+start=$(seconds)
+mkdir -p build-windows build-windows-portable
+
+# wine, with a prefix of its own inside the build folder and without its
+# debugging chatter or its offers to install .NET and a browser engine.
+wine_binary=$(command -v wine64 || echo /usr/lib/wine/wine64)
+wine=$root/build-windows/wine
+cat > "$wine" <<EOF
+#!/bin/sh
+export WINEPREFIX='$root/build-windows/wine-prefix' WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='
+exec '$wine_binary' "\$@"
+EOF
+chmod +x "$wine"
+"$wine" cmd /c exit 0 >/dev/null 2>&1 || true  # creates the prefix on the first run
+
+deps=$root/build-windows/deps/prefix
+portable_deps=$root/build-windows-portable/deps/prefix
+toolchain=$root/build-windows/toolchain.cmake
+cat > "$toolchain" <<EOF
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+# The POSIX thread model: the C++ library's threads and mutexes work.
+set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
+set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
+set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
+set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32 $deps $portable_deps)
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+# No DLLs of the compiler's run-time to carry along.
+set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
+set(CMAKE_CROSSCOMPILING_EMULATOR $wine)
+EOF
+
+if [[ ! -f $deps/lib/libgtest.a ]]; then
+  echo "== GoogleTest for Windows, from /usr/src/googletest"
+  cmake -S /usr/src/googletest -B build-windows/deps/googletest \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release -DBUILD_GMOCK=OFF \
+    -DCMAKE_INSTALL_PREFIX="$deps" >/dev/null
+  cmake --build build-windows/deps/googletest -j"$(nproc)" >/dev/null
+  cmake --install build-windows/deps/googletest >/dev/null
+fi
+
+if [[ ! -f $portable_deps/lib/libmpfr.a ]]; then
+  # Debian packages GMP and MPFR for Linux only: build the versions this
+  # system has from Debian's source packages, fetched through a source list
+  # of our own so the system's apt configuration stays as it is.
+  echo "== GMP and MPFR for Windows, from Debian's sources"
+  src=$root/build-windows-portable/deps
+  mkdir -p "$src/apt/lists/partial" "$src/apt/cache/archives/partial"
+  echo "deb-src http://deb.debian.org/debian bookworm main" > "$src/apt/sources.list"
+  apt_private=(-o Dir::Etc::SourceList="$src/apt/sources.list" -o Dir::Etc::SourceParts=/dev/null
+    -o Dir::State::Lists="$src/apt/lists" -o Dir::Cache="$src/apt/cache")
+  version() { dpkg-query -W -f='${source:Version}' "$1"; }
+  gmp_version=$(version libgmp10)
+  mpfr_version=$(version libmpfr6)
+  if ! ls -d "$src"/gmp-[0-9]*/ "$src"/mpfr4-[0-9]*/ >/dev/null 2>&1; then
+    apt-get "${apt_private[@]}" update
+    (cd "$src" && apt-get "${apt_private[@]}" source "gmp=$gmp_version" "mpfr4=$mpfr_version")
+  fi
+  gmp_src=$(ls -d "$src"/gmp-[0-9]*/ | head -n 1)
+  mpfr_src=$(ls -d "$src"/mpfr4-[0-9]*/ | head -n 1)
+  # --host without a processor model: generic x86-64 code, not tuned to (and
+  # limited to) the processor of this machine.
+  mkdir -p "$src/gmp-build" "$src/mpfr-build"
+  # Debian's GMP source leaves out the manual, and Debian regenerates the
+  # build files without it; a Makefile that does nothing stands in for the
+  # manual's instead, which needs no autotools.
+  if [[ ! -e $gmp_src/doc/Makefile.in ]]; then
+    mkdir -p "$gmp_src/doc"
+    printf 'all:\n.DEFAULT:\n\t@:\n' > "$gmp_src/doc/Makefile.in"
+  fi
+  (cd "$src/gmp-build" &&
+    "$gmp_src/configure" --host=x86_64-w64-mingw32 --prefix="$portable_deps" \
+      --enable-static --disable-shared >configure.log &&
+    make -j"$(nproc)" >make.log 2>&1 && make install >install.log)
+  (cd "$src/mpfr-build" &&
+    "$mpfr_src/configure" --host=x86_64-w64-mingw32 --prefix="$portable_deps" \
+      --enable-static --disable-shared --with-gmp="$portable_deps" >configure.log &&
+    make -j"$(nproc)" >make.log 2>&1 && make install >install.log)
+fi
+
+for kind in x87 portable; do
+  dir=build-windows
+  [[ $kind == portable ]] && dir=build-windows-portable
+  echo "== $dir: configure and build ($kind)"
+  cmake -S . -B "$dir" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCONOLUX_CALCULATOR_ONLY=ON -DCONOLUX_GUI=OFF -DCONOLUX_BENCHMARKS=OFF -DCONOLUX_TESTS=ON \
+    -DGTest_DIR="$deps/lib/cmake/GTest" \
+    -DCONOLUX_PORTABLE_EXTENDED="$([[ $kind == portable ]] && echo ON || echo OFF)" >/dev/null
+  cmake --build "$dir" -j"$(nproc)" --target calc_tests conolux-calc
+  file "$dir/cli/conolux-calc.exe"
+  # conolux-calc's tests drive it through a POSIX shell: they are a Linux
+  # program here, starting the Windows one under wine.
+  g++ -std=c++20 -O1 -o "$dir/cli/cli_tests-linux" cli/tests/cli_test.cpp \
+    -DCONOLUX_CALC_BINARY="\"$root/$dir/cli/conolux-calc-emulated\"" -lgtest -lgtest_main -pthread
+done
+
+status=0
+for dir in build-windows build-windows-portable; do
+  echo "== $dir: calculator tests under wine"
+  t=$(seconds)
+  "$wine" "$dir/calc/calc_tests.exe" --gtest_brief=1 || status=1
+  echo "($(($(seconds) - t)) s)"
+  echo "== $dir: conolux-calc tests, the .exe under wine"
+  t=$(seconds)
+  "$dir/cli/cli_tests-linux" --gtest_brief=1 || status=1
+  echo "($(($(seconds) - t)) s)"
+done
+
+echo "== batch output against Linux x86-64 on $lines lines per separator"
+if [[ ! -x build/cli/conolux-calc ]]; then
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  cmake --build build -j"$(nproc)" --target conolux-calc
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+g++ -O2 -std=c++20 -o "$work/entry_lines" tools/entry_lines.cpp
+for separator in . ,; do
+  "$work/entry_lines" "$lines" "$separator" 7 > "$work/in"
+  build/cli/conolux-calc --batch --separator "$separator" < "$work/in" > "$work/linux"
+  for dir in build-windows build-windows-portable; do
+    t=$(seconds)
+    "$wine" "$dir/cli/conolux-calc.exe" --batch --separator "$separator" \
+      < "$work/in" > "$work/windows"
+    took=$(($(seconds) - t))
+    if cmp "$work/linux" "$work/windows"; then
+      echo "$dir, separator '$separator': $lines lines, identical ($took s under wine)"
+    else
+      echo "$dir, separator '$separator': DIFFERENT"
+      diff "$work/linux" "$work/windows" | head -n 20 || true
+      status=1
+    fi
+  done
+done
+echo "all done in $(($(seconds) - start)) s"
+exit $status

@@ -210,10 +210,12 @@ class DefaultFloatEnvironment {
     switched_ = true;
     std::fegetenv(&saved_);
     std::fesetenv(FE_DFL_ENV);
+    SseToDefault();
   }
   ~DefaultFloatEnvironment() {
     if (switched_) {
       std::fesetenv(&saved_);
+      SseBack();
     } else {
       RestoreFlags();
     }
@@ -248,6 +250,23 @@ class DefaultFloatEnvironment {
 #else
   static bool AlreadyDefault() { return false; }
   static void RestoreFlags() {}
+#endif
+
+#if defined(__MINGW32__) && (defined(__x86_64__) || defined(__i386__))
+  // MinGW's fesetenv switches the x87 unit alone, to the default and back
+  // alike, and leaves the SSE register with the caller's traps and rounding,
+  // under which the double arithmetic in here would run. So that register
+  // is switched here.
+  void SseToDefault() {
+    constexpr unsigned kDefault = 0x1F80;  // traps masked, to nearest, no flags
+    __asm__ volatile("stmxcsr %0" : "=m"(savedSse_) : : "memory");
+    __asm__ volatile("ldmxcsr %0" : : "m"(kDefault) : "memory");
+  }
+  void SseBack() { __asm__ volatile("ldmxcsr %0" : : "m"(savedSse_) : "memory"); }
+  unsigned savedSse_ = 0;
+#else
+  static void SseToDefault() {}
+  static void SseBack() {}
 #endif
 
   std::fenv_t saved_;

@@ -164,8 +164,13 @@ for separator in . ,; do
     if cmp "$work/linux" "$work/windows"; then
       echo "$dir, separator '$separator': $lines lines, identical ($took s under wine)"
     else
-      echo "$dir, separator '$separator': DIFFERENT"
-      diff "$work/linux" "$work/windows" | head -n 20 || true
+      paste -d $'\x01' "$work/linux" "$work/windows" | awk -F$'\x01' '$1 != $2 { print NR }' \
+        > "$work/differ"
+      echo "$dir, separator '$separator': $(wc -l < "$work/differ") of $lines lines DIFFER;" \
+        "the first ones (entry, Linux, Windows):"
+      head -n 5 "$work/differ" | while read -r n; do
+        for f in in linux windows; do sed -n "${n}p" "$work/$f"; done
+      done
       status=1
     fi
   done

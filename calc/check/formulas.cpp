@@ -36,7 +36,12 @@ std::string FormulaDisagreement(const StoredQuantities& q) {
   const double d = q.distance;
   const double r = q.radius;
   const double a = q.area;
-  const double oneMinusCos = 2 * std::sin(h / 2) * std::sin(h / 2);
+  // 1 - cos h = 2 sin^2(h/2) = 2 t^2 / (1 + t^2) with t = tan(h/2): no
+  // cancellation for a small h, and only tan from the C library, whose
+  // huge arguments are reduced soundly everywhere; MinGW's sin and cos
+  // reduce them with the x87's 66-bit pi and are wrong from the 7th digit.
+  const double t = std::tan(h / 2);
+  const double oneMinusCos = 2 * t * t / (1 + t * t);
   // 1 − cos h in extended precision carries an error of about one extended
   // unit of 1, which is large beside a tiny difference.
   const double solidAngleError = 4 * kExtendedUnit / oneMinusCos;

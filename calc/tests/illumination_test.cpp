@@ -240,14 +240,19 @@ bool EnableTraps(int excepts) {
 #endif
 }
 
-// The exceptions whose traps are unmasked now, in the x87 unit on x86.
+// The exceptions whose traps are unmasked now; on x86 the same in the x87
+// unit and the SSE one, or -1.
 int EnabledTraps() {
 #if defined(__GLIBC__)
   return fegetexcept();
 #elif defined(__x86_64__) || defined(__i386__)
   unsigned short control;
   __asm__ volatile("fnstcw %0" : "=m"(control));
-  return ~control & FE_ALL_EXCEPT;
+  unsigned mxcsr;
+  __asm__ volatile("stmxcsr %0" : "=m"(mxcsr));
+  const int x87 = ~control & FE_ALL_EXCEPT;
+  const int sse = ~(mxcsr >> 7) & FE_ALL_EXCEPT;
+  return x87 == sse ? x87 : -1;  // the two units must agree
 #else
   return 0;
 #endif
@@ -258,9 +263,30 @@ int EnabledTraps() {
 // about a result).
 constexpr int kStandardFlags = FE_INVALID | FE_DIVBYZERO | FE_OVERFLOW | FE_UNDERFLOW | FE_INEXACT;
 
+// The whole environment, to give it back after a test. MinGW's fegetenv and
+// fesetenv leave out the SSE register, so on x86 it is kept beside them.
+class SavedEnvironment {
+ public:
+  SavedEnvironment() {
+    std::fegetenv(&env_);
+#if defined(__x86_64__) || defined(__i386__)
+    __asm__ volatile("stmxcsr %0" : "=m"(sse_));
+#endif
+  }
+  void Restore() {
+    std::fesetenv(&env_);
+#if defined(__x86_64__) || defined(__i386__)
+    __asm__ volatile("ldmxcsr %0" : : "m"(sse_));
+#endif
+  }
+
+ private:
+  std::fenv_t env_;
+  unsigned sse_ = 0;
+};
+
 TEST(FloatEnvironment, CallerSettingsChangeNoDigitAndComeBackUnchanged) {
-  std::fenv_t before;
-  std::fegetenv(&before);
+  SavedEnvironment before;
   std::fesetround(FE_UPWARD);
   // A trap would kill the test. Some processors (most ARM64 ones) cannot
   // trap at all; there only the rounding and the flags are checked.
@@ -276,7 +302,7 @@ TEST(FloatEnvironment, CallerSettingsChangeNoDigitAndComeBackUnchanged) {
   const int traps = EnabledTraps();
   const int round = std::fegetround();
   const int raised = std::fetestexcept(kStandardFlags);
-  std::fesetenv(&before);
+  before.Restore();
   if (canTrap) {
     EXPECT_EQ(traps, FE_DIVBYZERO | FE_INVALID | FE_OVERFLOW);
   }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <iomanip>
 #include <array>
 #include <limits>
 #include <random>
@@ -211,7 +212,9 @@ TEST(StoredQuantities, AgreeWithTheirFormulas) {
     const Outcome o = Calc(s.Flux(), s.Angle(), s.Distance());
     if (!o.failure.empty()) continue;
     ++completed;
-    ASSERT_EQ(check::FormulaDisagreement(o.stored), "") << o;
+    ASSERT_EQ(check::FormulaDisagreement(o.stored), "")
+        << std::setprecision(9) << o.stored.flux << " lm, " << o.stored.angle << " degrees, "
+        << o.stored.distance << " m: " << o;
   }
   EXPECT_GT(completed, kSampleSize / 2);
 }

@@ -249,13 +249,16 @@ TEST_F(ConoluxCalc, BatchMemoryStaysBoundedWhateverTheLine) {
 }
 
 TEST_F(ConoluxCalc, ControlCharactersInMessagesAreWrittenVisibly) {
-  const std::string input = std::string("50\t3\r8\t4\n") + "5\x01\t1\t1\n" +
+  // Ctrl+Z is a character like the others, not the end of the input (as it
+  // would be on Windows, read as text).
+  const std::string input = std::string("50\t3\r8\t4\n") + "5\x01\t1\t1\n" + "\x1a\t1\t1\n" +
                             std::string("0\0", 2) + "\t1\t1\n" + "a\\b\x7f\x1b[2J\t1\t1\n";
   const Result r = Run("--batch", input);
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.out,
             "!'3\\r8' is not a valid floating point value.\n"
             "!'5\\x01' is not a valid floating point value.\n"
+            "!'\\x1a' is not a valid floating point value.\n"
             "!'0\\x00' is not a valid floating point value.\n"
             "!'a\\\\b\\x7f\\x1b[2J' is not a valid floating point value.\n");
 

@@ -23,7 +23,7 @@ lines=${1:-1000000}
 # (googletest) for a Windows GoogleTest; dpkg-dev to unpack Debian sources.
 # The host side of the tests: GoogleTest, localedef, rsvg-convert.
 missing=()
-for p in g++-mingw-w64-x86-64 wine64 m4 dpkg-dev googletest g++ cmake libgtest-dev locales \
+for p in g++-mingw-w64-x86-64 wine64 m4 dpkg-dev file googletest g++ cmake libgtest-dev locales \
   librsvg2-bin; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
@@ -48,6 +48,13 @@ exec '$wine_binary' "\$@"
 EOF
 chmod +x "$wine"
 "$wine" cmd /c exit 0 >/dev/null 2>&1 || true  # creates the prefix on the first run
+# One wine server for the whole run, rather than one started and stopped
+# with each program: once, under heavy load, a test's start of the program
+# failed without a message, which this takes one cause of out of the way.
+wineserver_binary=$(command -v wineserver || echo /usr/lib/wine/wineserver64)
+WINEPREFIX=$root/build-windows/wine-prefix "$wineserver_binary" -p
+work=$(mktemp -d)
+trap 'WINEPREFIX=$root/build-windows/wine-prefix "$wineserver_binary" -k; rm -rf "$work"' EXIT
 
 deps=$root/build-windows/deps/prefix
 portable_deps=$root/build-windows-portable/deps/prefix
@@ -150,8 +157,6 @@ if [[ ! -x build/cli/conolux-calc ]]; then
   cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
   cmake --build build -j"$(nproc)" --target conolux-calc
 fi
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 g++ -O2 -std=c++20 -o "$work/entry_lines" tools/entry_lines.cpp
 for separator in . ,; do
   "$work/entry_lines" "$lines" "$separator" 7 > "$work/in"

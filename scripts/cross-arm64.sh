@@ -48,8 +48,8 @@ echo "== calculator tests under qemu"
 echo "== conolux-calc tests under qemu"
 # They start conolux-calc through the shell; the build gave them a wrapper
 # that runs it under qemu. Less the memory test: it forks the test program,
-# and a forked qemu process of a threaded program hangs (and the peak it
-# measured would be qemu's own).
+# and under qemu the forked copy spun without end (and the peak it measured
+# would be qemu's own).
 "${run_arm64[@]}" build-arm64/cli/cli_tests --gtest_brief=1 \
   --gtest_filter=-ConoluxCalc.BatchMemoryStaysBoundedWhateverTheLine
 

@@ -52,7 +52,8 @@ chmod +x "$wine"
 # with each program: once, under heavy load, a test's start of the program
 # failed without a message, which this takes one cause of out of the way.
 wineserver_binary=$(command -v wineserver || echo /usr/lib/wine/wineserver64)
-WINEPREFIX=$root/build-windows/wine-prefix "$wineserver_binary" -p
+# (It refuses when one already runs, which serves as well.)
+WINEPREFIX=$root/build-windows/wine-prefix "$wineserver_binary" -p 2>/dev/null || true
 work=$(mktemp -d)
 trap 'WINEPREFIX=$root/build-windows/wine-prefix "$wineserver_binary" -k; rm -rf "$work"' EXIT
 

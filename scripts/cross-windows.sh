@@ -49,8 +49,7 @@ EOF
 chmod +x "$wine"
 "$wine" cmd /c exit 0 >/dev/null 2>&1 || true  # creates the prefix on the first run
 # One wine server for the whole run, rather than one started and stopped
-# with each program: once, under heavy load, a test's start of the program
-# failed without a message, which this takes one cause of out of the way.
+# with each of the tests' hundreds of program starts.
 wineserver_binary=$(command -v wineserver || echo /usr/lib/wine/wineserver64)
 # (It refuses when one already runs, which serves as well.)
 WINEPREFIX=$root/build-windows/wine-prefix "$wineserver_binary" -p 2>/dev/null || true

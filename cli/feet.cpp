@@ -150,18 +150,12 @@ int RunFeet(std::string_view flux, std::string_view angle, std::string_view feet
               break;
           }
         },
-        [&](const std::string& report) {
-          if (!WriteStandardOutput(out)) status = kExitFailure;
-          out.clear();
-          std::fprintf(stderr, "%s\n", Visible(report).c_str());
-        },
+        [&](const std::string& report) { ReportMathError(out, report, status); },
         &q);
   } catch (const Exception& failure) {
-    if (!WriteStandardOutput(out)) return kExitFailure;
     // A distance that is not a number is named as typed: it reached the
     // calculation unchanged.
-    std::fprintf(stderr, "%s\n", Visible(ErrorBoxText(failure.Message())).c_str());
-    return kExitFailure;
+    return ReportStop(out, failure);
   }
   if (!WriteStandardOutput(out)) return kExitFailure;
   return status;

@@ -75,15 +75,9 @@ int PrintAnswer(const char* name, const std::string& answer, const EntryTexts& e
           out += text;
           out += '\n';
         },
-        [&](const std::string& report) {
-          if (!WriteStandardOutput(out)) status = kExitFailure;
-          out.clear();
-          std::fprintf(stderr, "%s\n", Visible(report).c_str());
-        });
+        [&](const std::string& report) { ReportMathError(out, report, status); });
   } catch (const Exception& failure) {
-    if (!WriteStandardOutput(out)) return kExitFailure;
-    std::fprintf(stderr, "%s\n", Visible(ErrorBoxText(failure.Message())).c_str());
-    return kExitFailure;
+    return ReportStop(out, failure);
   }
   if (!WriteStandardOutput(out)) return kExitFailure;
   return status;

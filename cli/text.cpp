@@ -60,4 +60,16 @@ bool WriteStandardOutput(const std::string& text) {
   return true;
 }
 
+void ReportMathError(std::string& out, const std::string& report, int& status) {
+  if (!WriteStandardOutput(out)) status = kExitFailure;
+  out.clear();
+  std::fprintf(stderr, "%s\n", Visible(report).c_str());
+}
+
+int ReportStop(const std::string& out, const Exception& failure) {
+  if (!WriteStandardOutput(out)) return kExitFailure;
+  std::fprintf(stderr, "%s\n", Visible(ErrorBoxText(failure.Message())).c_str());
+  return kExitFailure;
+}
+
 }  // namespace conolux::cli

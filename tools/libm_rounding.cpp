@@ -2,8 +2,9 @@
 // rounded 64-bit result on the arguments the calculation gives them, and an
 // entry where that shows in a result text.
 //
-//   g++ -O2 -std=c++20 tools/libm_rounding.cpp -o libm_rounding -lmpfr -lgmp
-//   ./libm_rounding [SAMPLES_PER_RANGE]
+//   cmake -S . -B build -DCONOLUX_LIBM_ROUNDING=ON
+//   cmake --build build --target libm_rounding
+//   build/tools/libm_rounding [SAMPLES_PER_RANGE]
 //
 // The x87 build takes tan and cos of h = θ/2 (θ a single), and the side of
 // the square as exp(0.5 · log A) (A a single). The portable build takes the

@@ -11,7 +11,7 @@
 #include "calc/entry_number.h"
 #include "calc/exception.h"
 #include "calc/illumination.h"
-#include "cli/text.h"
+#include "cli/output.h"
 
 namespace conolux::cli {
 namespace {
@@ -130,10 +130,7 @@ bool WriteFile(std::string_view path, const std::string& text) {
     written = false;
     error = errno;
   }
-  if (!written) {
-    std::fprintf(stderr, "conolux-calc: cannot write %s: %s\n", Visible(name).c_str(),
-                 std::strerror(error));
-  }
+  if (!written) Fail("cannot write " + name + ": " + std::strerror(error));
   return written;
 }
 
@@ -141,6 +138,7 @@ bool WriteFile(std::string_view path, const std::string& text) {
 
 int RunChart(std::string_view flux, std::string_view angle, std::string_view to,
              std::string_view svgPath, char separator) {
+  Output out;
   int metres = 5;
   std::vector<Row> rows;
   std::vector<std::string> reports;
@@ -148,9 +146,8 @@ int RunChart(std::string_view flux, std::string_view angle, std::string_view to,
     if (!to.empty()) {
       const Extended last = ParseEntryNumber(to, separator);  // throws EConvertError
       if (!(last >= 1 && last <= kMaxChartMetres) || last != Floor(last)) {
-        std::fprintf(stderr, "conolux-calc: --to takes a whole number of metres from 1 to %d\n",
-                     kMaxChartMetres);
-        return kExitFailure;
+        return Fail("--to takes a whole number of metres from 1 to " +
+                    std::to_string(kMaxChartMetres));
       }
       metres = static_cast<int>(last);
     }
@@ -167,24 +164,22 @@ int RunChart(std::string_view flux, std::string_view angle, std::string_view to,
             // Each report once: every distance would repeat the same ones.
             if (std::find(reports.begin(), reports.end(), report) != reports.end()) return;
             reports.push_back(report);
-            std::fprintf(stderr, "%s\n", Visible(report).c_str());
+            ReportMathError(out, report);
           });
       rows.push_back(row);
     }
   } catch (const Exception& failure) {
-    std::fprintf(stderr, "%s\n", Visible(ErrorBoxText(failure.Message())).c_str());
-    return kExitFailure;
+    return ReportStop(out, failure);
   }
 
-  std::string table = "distancia\tdiametro\tlux\n";
-  for (const Row& row : rows) {
-    table += std::to_string(row.metres) + "\t" + row.diameter + "\t" + row.lux + "\n";
-  }
   if (!svgPath.empty() && !WriteFile(svgPath, Picture(flux, angle, rows, separator))) {
     return kExitFailure;
   }
-  if (!WriteStandardOutput(table)) return kExitFailure;
-  return 0;
+  out.Append("distancia\tdiametro\tlux\n");
+  for (const Row& row : rows) {
+    out.Append(std::to_string(row.metres) + "\t" + row.diameter + "\t" + row.lux + "\n");
+  }
+  return Finish(out, 0);
 }
 
 }  // namespace conolux::cli

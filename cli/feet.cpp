@@ -1,6 +1,5 @@
 #include "cli/feet.h"
 
-#include <cstdio>
 #include <string>
 
 #include "calc/entry_number.h"
@@ -8,7 +7,7 @@
 #include "calc/extended.h"
 #include "calc/illumination.h"
 #include "calc/result_number.h"
-#include "cli/text.h"
+#include "cli/output.h"
 
 namespace conolux::cli {
 namespace {
@@ -107,14 +106,10 @@ std::string FeetToMetresText(std::string_view feet, char separator) {
 
 int RunFeet(std::string_view flux, std::string_view angle, std::string_view feet, char separator) {
   const std::string metres = FeetToMetresText(feet, separator);
-  std::string out;
-  int status = 0;
+  Output out;
   StoredQuantities q{};
-  const auto line = [&](const char* name, std::string_view text) {
-    out += name;
-    out += ": ";
-    out += text;
-    out += '\n';
+  const auto converted = [&](const char* name, Extended value, DisplayPattern pattern) {
+    out.AppendNamed(name, FormatResultNumber(value, pattern, separator));
   };
   try {
     // Each length and area is turned into feet from the value the
@@ -125,40 +120,36 @@ int RunFeet(std::string_view flux, std::string_view angle, std::string_view feet
         [&](ResultField field, std::string_view text) {
           switch (field) {
             case ResultField::Diameter:
-              line("diametro", FormatResultNumber(Extended(q.radius) * Extended(2) * kTenThousand /
-                                                      kFootTenThousandths,
-                                                  kPatternThreeDecimals, separator));
+              converted("diametro",
+                        Extended(q.radius) * Extended(2) * kTenThousand / kFootTenThousandths,
+                        kPatternThreeDecimals);
               break;
             case ResultField::Area:
-              line("area", FormatResultNumber(Extended(q.area) * kHundredMillion /
-                                                  kSquareFootHundredMillionths,
-                                              kPatternThreeDecimals, separator));
+              converted("area", Extended(q.area) * kHundredMillion / kSquareFootHundredMillionths,
+                        kPatternThreeDecimals);
               break;
             case ResultField::Side:
-              line("lado", FormatResultNumber(
-                               Extended(q.side) * kTenThousand / kFootTenThousandths,
-                               kPatternSide, separator));
+              converted("lado", Extended(q.side) * kTenThousand / kFootTenThousandths,
+                        kPatternSide);
               break;
             case ResultField::Intensity:
-              line("candelas", text);
+              out.AppendNamed("candelas", text);
               break;
             case ResultField::Illuminance:
-              line("lux", text);
-              line("footcandles", FormatResultNumber(Extended(q.illuminance) * kTenThousand /
-                                                         kFootCandleTenThousandths,
-                                                     kPatternThreeDecimals, separator));
+              out.AppendNamed("lux", text);
+              converted("footcandles",
+                        Extended(q.illuminance) * kTenThousand / kFootCandleTenThousandths,
+                        kPatternThreeDecimals);
               break;
           }
         },
-        [&](const std::string& report) { ReportMathError(out, report, status); },
-        &q);
+        [&](const std::string& report) { ReportMathError(out, report); }, &q);
   } catch (const Exception& failure) {
     // A distance that is not a number is named as typed: it reached the
     // calculation unchanged.
-    return ReportStop(out, failure);
+    return Finish(out, ReportStop(out, failure));
   }
-  if (!WriteStandardOutput(out)) return kExitFailure;
-  return status;
+  return Finish(out, 0);
 }
 
 }  // namespace conolux::cli

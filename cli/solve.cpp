@@ -1,14 +1,14 @@
 #include "cli/solve.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <optional>
 #include <string>
 
 #include "calc/entry_number.h"
 #include "calc/exception.h"
 #include "calc/illumination.h"
-#include "cli/text.h"
+#include "cli/output.h"
+#include "cli/single.h"
 
 namespace conolux::cli {
 namespace {
@@ -60,27 +60,36 @@ void CheckAngle(std::string_view text, char separator) {
   }
 }
 
+// The least whole number above `from` for which `changed` holds, where
+// `changed` does not hold at `from` and, once it holds, holds for every
+// larger number. Tries twice `from` (1 from 0) and doubles until it holds,
+// then halves the interval. Nothing when it holds nowhere up to
+// kMaxThousandths.
+//   FirstChange(0, [](auto t) { return t >= 1234; })
+//     -> 1234, after trying 1, 2, 4 ... 2048 and halving 1024..2048
+template <typename Changed>
+std::optional<std::uint64_t> FirstChange(std::uint64_t from, const Changed& changed) {
+  std::uint64_t low = from;  // does not hold
+  std::uint64_t high = from == 0 ? 1 : 2 * from;
+  while (!changed(high)) {
+    low = high;
+    if (high >= kMaxThousandths) return std::nullopt;
+    high *= 2;
+  }
+  while (high - low > 1) {
+    const std::uint64_t middle = low + (high - low) / 2;
+    (changed(middle) ? high : low) = middle;
+  }
+  return high;
+}
+
 // Prints "<name>: <answer>" and the five results of the forward calculation
 // with it, as single mode does.
 int PrintAnswer(const char* name, const std::string& answer, const EntryTexts& entries,
                 char separator) {
-  std::string out = std::string(name) + ": " + answer + "\n";
-  int status = 0;
-  try {
-    Calculate(
-        entries, separator,
-        [&](ResultField field, std::string_view text) {
-          out += FieldName(field);
-          out += ": ";
-          out += text;
-          out += '\n';
-        },
-        [&](const std::string& report) { ReportMathError(out, report, status); });
-  } catch (const Exception& failure) {
-    return ReportStop(out, failure);
-  }
-  if (!WriteStandardOutput(out)) return kExitFailure;
-  return status;
+  Output out;
+  out.AppendNamed(name, answer);
+  return Finish(out, AppendResults(out, entries, separator));
 }
 
 template <typename Solve>
@@ -88,11 +97,11 @@ int Run(const Solve& solve) {
   try {
     return solve();
   } catch (const Impossible& impossible) {
-    std::fprintf(stderr, "conolux-calc: %s\n", Visible(impossible.message).c_str());
+    return Fail(impossible.message);
   } catch (const Exception& failure) {
-    std::fprintf(stderr, "%s\n", Visible(ErrorBoxText(failure.Message())).c_str());
+    Output out;
+    return ReportStop(out, failure);
   }
-  return kExitFailure;
 }
 
 }  // namespace
@@ -106,30 +115,20 @@ int RunSolveFlux(std::string_view luxText, std::string_view angle, std::string_v
 
     // The shown lux never falls as the flux grows (each step of the forward
     // calculation rounds monotonically), so the least flux that reaches LUX
-    // is found by doubling and then halving the interval. No flux of 0 does.
+    // is the first change of a monotone search. No flux of 0 does.
+    const auto noFlux = [&](std::uint64_t thousandths) {
+      return Impossible{"no flux up to " + ThousandthsText(thousandths, separator) +
+                        " lumen gives that illuminance"};
+    };
     const auto reaches = [&](std::uint64_t thousandths) {
-      const std::string flux = ThousandthsText(thousandths, separator);
-      const std::optional<Extended> shown = ShownLux(flux, angle, distance, separator);
-      if (!shown) {
-        throw Impossible{"no flux up to " + flux + " lumen gives that illuminance"};
-      }
+      const std::optional<Extended> shown =
+          ShownLux(ThousandthsText(thousandths, separator), angle, distance, separator);
+      if (!shown) throw noFlux(thousandths);
       return *shown >= lux;
     };
-    std::uint64_t low = 0;  // does not reach
-    std::uint64_t high = 1;
-    while (!reaches(high)) {
-      low = high;
-      if (high >= kMaxThousandths) {
-        throw Impossible{"no flux up to " + ThousandthsText(high, separator) +
-                         " lumen gives that illuminance"};
-      }
-      high *= 2;
-    }
-    while (high - low > 1) {
-      const std::uint64_t middle = low + (high - low) / 2;
-      (reaches(middle) ? high : low) = middle;
-    }
-    const std::string answer = ThousandthsText(high, separator);
+    const std::optional<std::uint64_t> least = FirstChange(0, reaches);
+    if (!least) throw noFlux(kMaxThousandths);
+    const std::string answer = ThousandthsText(*least, separator);
     return PrintAnswer("lumen", answer, {answer, angle, distance}, separator);
   });
 }
@@ -142,8 +141,8 @@ int RunSolveDistance(std::string_view luxText, std::string_view flux, std::strin
     CheckAngle(angle, separator);
 
     // The shown lux never rises as the distance grows; the greatest distance
-    // that still gets LUX is found by doubling and then halving the interval.
-    // A failing calculation (a lit circle too large to store) counts as not
+    // that still gets LUX is the one before the first that does not. A
+    // failing calculation (a lit circle too large to store) counts as not
     // reaching.
     const auto reaches = [&](std::uint64_t thousandths) {
       const std::optional<Extended> shown =
@@ -157,21 +156,13 @@ int RunSolveDistance(std::string_view luxText, std::string_view flux, std::strin
       throw Impossible{"the lamp gives less than that illuminance even at " +
                        ThousandthsText(1, separator) + " m"};
     }
-    std::uint64_t low = 1;  // reaches
-    std::uint64_t high = 2;
-    while (reaches(high)) {
-      low = high;
-      if (high >= kMaxThousandths) {
-        throw Impossible{"the lamp gives that illuminance even beyond " +
-                         ThousandthsText(high, separator) + " m"};
-      }
-      high *= 2;
+    const std::optional<std::uint64_t> beyond =
+        FirstChange(1, [&](std::uint64_t thousandths) { return !reaches(thousandths); });
+    if (!beyond) {
+      throw Impossible{"the lamp gives that illuminance even beyond " +
+                       ThousandthsText(kMaxThousandths, separator) + " m"};
     }
-    while (high - low > 1) {
-      const std::uint64_t middle = low + (high - low) / 2;
-      (reaches(middle) ? low : high) = middle;
-    }
-    const std::string answer = ThousandthsText(low, separator);
+    const std::string answer = ThousandthsText(*beyond - 1, separator);
     return PrintAnswer("distancia", answer, {flux, angle, answer}, separator);
   });
 }

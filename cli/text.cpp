@@ -1,11 +1,5 @@
 #include "cli/text.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-
-#include "cli/standard_streams.h"
-
 namespace conolux::cli {
 
 const char* FieldName(ResultField field) {
@@ -44,32 +38,8 @@ std::string Visible(std::string_view message) {
   return text;
 }
 
-bool WriteStandardOutput(const std::string& text) {
-  const char* data = text.data();
-  std::size_t size = text.size();
-  while (size > 0) {
-    const long written = WriteStandardOutputSome(data, size);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      std::fprintf(stderr, "conolux-calc: cannot write the results: %s\n", std::strerror(errno));
-      return false;
-    }
-    data += written;
-    size -= static_cast<std::size_t>(written);
-  }
-  return true;
-}
-
-void ReportMathError(std::string& out, const std::string& report, int& status) {
-  if (!WriteStandardOutput(out)) status = kExitFailure;
-  out.clear();
-  std::fprintf(stderr, "%s\n", Visible(report).c_str());
-}
-
-int ReportStop(const std::string& out, const Exception& failure) {
-  if (!WriteStandardOutput(out)) return kExitFailure;
-  std::fprintf(stderr, "%s\n", Visible(ErrorBoxText(failure.Message())).c_str());
-  return kExitFailure;
+std::string FailureText(const Exception& failure) {
+  return Visible(ErrorBoxText(failure.Message()));
 }
 
 }  // namespace conolux::cli

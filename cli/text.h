@@ -9,28 +9,18 @@
 
 namespace conolux::cli {
 
-inline constexpr int kExitFailure = 1;
-inline constexpr int kExitUsage = 2;
-
 // The name a result is printed after in single mode: "diametro", "lux"...
 const char* FieldName(ResultField field);
 
 // A message as one line that any reader sees whole: control characters are
 // written as C escapes (\r, \t, \x00), and the backslash as \\ so an escape
 // can be told from a typed backslash.
+//   Visible("'3\r8' is not...") -> "'3\\r8' is not..."
 std::string Visible(std::string_view message);
 
-// Writes `text` to standard output and flushes it; on failure prints
-// "conolux-calc: cannot write the results: ..." and returns false.
-bool WriteStandardOutput(const std::string& text);
-
-// A math-error report in the middle of a run: what was gathered in `out` is
-// written first, so both streams read in order, then the report on standard
-// error. A failed write turns `status` into a failure; the run goes on.
-void ReportMathError(std::string& out, const std::string& report, int& status);
-
-// The run stopped on `failure`: writes what was gathered in `out`, then the
-// failure's message on standard error, and returns the failure exit code.
-int ReportStop(const std::string& out, const Exception& failure);
+// A failure's message as the window's error box shows it, made visible:
+//   FailureText(EConvertError("'5\n0' is not a valid floating point value"))
+//     -> "'5\\n0' is not a valid floating point value."
+std::string FailureText(const Exception& failure);
 
 }  // namespace conolux::cli

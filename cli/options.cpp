@@ -1,0 +1,155 @@
+#include "cli/options.h"
+
+#include <cstdio>
+
+#include "calc/decimal_separator.h"
+#include "cli/output.h"
+
+namespace conolux::cli {
+namespace {
+
+const char kUsage[] =
+    "usage: conolux-calc [--separator C] FLUX ANGLE DISTANCE\n"
+    "       conolux-calc --feet [--separator C] FLUX ANGLE DISTANCE\n"
+    "       conolux-calc --batch [--separator C]\n"
+    "       conolux-calc --solve-flux [--separator C] LUX ANGLE DISTANCE\n"
+    "       conolux-calc --solve-distance [--separator C] LUX FLUX ANGLE\n"
+    "       conolux-calc --chart [--separator C] [--to METRES] [--svg FILE]\n"
+    "                    FLUX ANGLE\n"
+    "\n"
+    "FLUX in lumen, ANGLE (full beam opening) in degrees, DISTANCE in metres.\n"
+    "Prints the diameter and area of the lit circle, the side of the square of\n"
+    "equal area, the intensity in candelas and the illuminance in lux.\n"
+    "With --batch, reads FLUX<TAB>ANGLE<TAB>DISTANCE lines from standard input and\n"
+    "writes one line of TAB-separated results for each; a failure ends its line\n"
+    "with a field \"!\" followed by the message; a line longer than 1 MiB gets\n"
+    "that field alone. Control characters in messages are written as \\r, \\x00...\n"
+    "C is the decimal separator (one character, e.g. ','); by default the\n"
+    "locale's (LC_NUMERIC).\n"
+    "With --feet, DISTANCE is in feet (1 ft = 0.3048 m); diametro and lado are in\n"
+    "feet, area in square feet, and footcandles (1 fc = 10.7639 lx) follow lux.\n"
+    "With --solve-flux, prints \"lumen: X\", the least flux (to the thousandth)\n"
+    "whose calculation shows at least LUX lux, then the five results with it.\n"
+    "With --solve-distance, prints \"distancia: X\", the greatest distance (to the\n"
+    "millimetre) that still shows at least LUX lux, then the five results there.\n"
+    "An impossible request (LUX or DISTANCE not above 0, ANGLE not between 0 and\n"
+    "360) ends with a message and exit 1.\n"
+    "With --chart, prints the beam chart: a header line, then for 1, 2, ... METRES\n"
+    "(5 by default, at most 100) the distance, the diameter and the lux, TAB-\n"
+    "separated, as single mode computes them; --svg also draws it into FILE.\n";
+
+// What the arguments asked for, before the modes are checked against each
+// other.
+struct Flags {
+  bool batch = false, feet = false, chart = false;
+  const char* solve = nullptr;  // "--solve-flux" or "--solve-distance"
+  const char* to = nullptr;
+  const char* svg = nullptr;
+};
+
+// Picks the mode the flags make, or names the first conflict.
+const char* ChooseMode(const Flags& flags, Request& request) {
+  const std::size_t entries = request.entries.size();
+  if (flags.feet) {
+    if (flags.batch || flags.solve != nullptr || flags.chart) {
+      return "--feet goes with FLUX ANGLE DISTANCE";
+    }
+    if (entries != 3) return "expected FLUX ANGLE DISTANCE";
+    request.mode = Mode::Feet;
+    return nullptr;
+  }
+  if ((flags.to != nullptr || flags.svg != nullptr) && !flags.chart) {
+    return "--to and --svg go with --chart";
+  }
+  if (flags.chart) {
+    if (flags.batch || flags.solve != nullptr) return "--chart goes alone with its options";
+    if (entries != 2) return "expected --chart FLUX ANGLE";
+    if (flags.svg != nullptr && flags.svg[0] == '\0') return "--svg needs FILE";
+    request.mode = Mode::Chart;
+    if (flags.to != nullptr) request.chartTo = flags.to;
+    if (flags.svg != nullptr) request.chartSvg = flags.svg;
+    return nullptr;
+  }
+  if (flags.solve != nullptr) {
+    if (flags.batch) return "--batch does not solve";
+    const bool flux = std::string_view(flags.solve) == "--solve-flux";
+    if (entries != 3) {
+      return flux ? "expected --solve-flux LUX ANGLE DISTANCE"
+                  : "expected --solve-distance LUX FLUX ANGLE";
+    }
+    request.mode = flux ? Mode::SolveFlux : Mode::SolveDistance;
+    return nullptr;
+  }
+  if (flags.batch) {
+    if (entries != 0) return "--batch reads its entries from standard input";
+    request.mode = Mode::Batch;
+    return nullptr;
+  }
+  if (entries != 3) return "expected FLUX ANGLE DISTANCE";
+  request.mode = Mode::Single;
+  return nullptr;
+}
+
+}  // namespace
+
+ParsedOptions ParseOptions(int argc, char** argv) {
+  ParsedOptions parsed;
+  Request& request = parsed.request;
+  const auto wrong = [&](const char* problem) {
+    parsed.usageError = problem;
+    return parsed;
+  };
+  Flags flags;
+  bool separatorGiven = false;
+  bool optionsEnded = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (optionsEnded) {
+      request.entries.push_back(arg);
+    } else if (arg == "--") {
+      optionsEnded = true;
+    } else if (arg == "--help" || arg == "-h") {
+      request.mode = Mode::Help;
+      return parsed;
+    } else if (arg == "--batch") {
+      flags.batch = true;
+    } else if (arg == "--solve-flux" || arg == "--solve-distance") {
+      if (flags.solve != nullptr) return wrong("give one of --solve-flux and --solve-distance");
+      flags.solve = argv[i];
+    } else if (arg == "--feet") {
+      flags.feet = true;
+    } else if (arg == "--chart") {
+      flags.chart = true;
+    } else if (arg == "--to" || arg == "--svg") {
+      if (i + 1 >= argc) return wrong(arg == "--to" ? "--to needs METRES" : "--svg needs FILE");
+      (arg == "--to" ? flags.to : flags.svg) = argv[++i];
+    } else if (arg == "--separator") {
+      if (i + 1 >= argc) return wrong("--separator needs a character");
+      const std::string_view value = argv[++i];
+      if (value.size() != 1 || !IsUsableDecimalSeparator(value[0])) {
+        return wrong("the separator must be one punctuation character, such as '.' or ','");
+      }
+      request.separator = value[0];
+      separatorGiven = true;
+    } else if (arg.size() > 2 && arg.substr(0, 2) == "--") {
+      return wrong("unknown option");
+    } else {
+      request.entries.push_back(arg);
+    }
+  }
+  if (!separatorGiven) request.separator = DecimalSeparatorFromLocale();
+  parsed.usageError = ChooseMode(flags, request);
+  return parsed;
+}
+
+int PrintUsage() {
+  std::fputs(kUsage, stdout);
+  return 0;
+}
+
+int UsageError(const char* problem) {
+  std::fprintf(stderr, "conolux-calc: %s\n%s", problem, kUsage);
+  return kExitUsage;
+}
+
+}  // namespace conolux::cli

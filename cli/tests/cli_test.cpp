@@ -66,93 +66,180 @@ class ConoluxCalc : public ::testing::Test {
   fs::path dir_;
 };
 
-TEST_F(ConoluxCalc, PrintsTheFiveResultsByName) {
-  const Result r = Run("50 38 4");
-  EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(r.out, "diametro: 2.755\narea: 5.960\nlado: 2.4412\ncandelas: 146.063\nlux: 9.129\n");
-  EXPECT_EQ(r.err, "");
-}
+// One run of conolux-calc and all it must give back.
+struct Case {
+  std::string args;   // a shell word list
+  std::string input;  // standard input
+  int exitCode;
+  std::string out;
+  // The whole of standard error; for exit code 2 the usage text follows it.
+  std::string err;
+};
 
-TEST_F(ConoluxCalc, FailurePrintsTheResultsBeforeItAndTheMessage) {
-  const Result r = Run("50 38 0");
-  EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(r.out, "diametro: 0.000\narea: 0.000\nlado: 0.00\ncandelas: 146.063\n");
-  EXPECT_EQ(r.err, "Floating point division by zero.\n");
+const std::string kNotANumber = " is not a valid floating point value.\n";
+const std::string kNoAngle =
+    "conolux-calc: the beam angle must be more than 0 and less than 360 degrees\n";
+const std::size_t kMaxLine = 1 << 20;
 
-  const Result bad = Run("'50 lm' 38 4");
-  EXPECT_EQ(bad.exitCode, 1);
-  EXPECT_EQ(bad.out, "");
-  EXPECT_EQ(bad.err, "'50 lm' is not a valid floating point value.\n");
-}
+TEST_F(ConoluxCalc, RequestsGiveTheirOutputErrorsAndExitCode) {
+  const Case cases[] = {
+      // Single mode: the five results by name; a failure keeps the results
+      // before it and ends with the message and exit 1; a math error report
+      // goes to standard error and the run goes on.
+      {"50 38 4", "", 0,
+       "diametro: 2.755\narea: 5.960\nlado: 2.4412\ncandelas: 146.063\nlux: 9.129\n", ""},
+      {"50 38 0", "", 1, "diametro: 0.000\narea: 0.000\nlado: 0.00\ncandelas: 146.063\n",
+       "Floating point division by zero.\n"},
+      {"'50 lm' 38 4", "", 1, "", "'50 lm'" + kNotANumber},
+      {"-50 -38 4", "", 0,  // negative entries are not options
+       "diametro: -2.755\narea: 5.960\nlado: 2.4412\ncandelas: -146.063\nlux: -9.129\n", ""},
+      {"50 1e19 4", "", 0, "diametro: NAN\narea: INF\nlado: INF\ncandelas: NAN\nlux: NAN\n",
+       "pow: OVERFLOW error\npow: OVERFLOW error\n"},
+      {"--separator , 1500 36,5 2,75", "", 0,
+       "diametro: 1,814\narea: 2,583\nlado: 1,6073\ncandelas: 4746,088\nlux: 627,582\n", ""},
+      {"--separator , 50 36.5 4", "", 1, "", "'36.5'" + kNotANumber},
+      // Control characters in a message are written visibly.
+      {"\"$(printf '5\\n0')\" 38 4", "", 1, "", "'5\\n0'" + kNotANumber},
 
-TEST_F(ConoluxCalc, NegativeEntriesAreNotOptions) {
-  const Result r = Run("-50 -38 4");
-  EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(r.out,
-            "diametro: -2.755\narea: 5.960\nlado: 2.4412\ncandelas: -146.063\nlux: -9.129\n");
-}
+      // Wrong usage: exit 2, the problem and the usage text.
+      {"", "", 2, "", "conolux-calc: expected FLUX ANGLE DISTANCE\n"},
+      {"50 38", "", 2, "", "conolux-calc: expected FLUX ANGLE DISTANCE\n"},
+      {"50 38 4 5", "", 2, "", "conolux-calc: expected FLUX ANGLE DISTANCE\n"},
+      {"--separator", "", 2, "", "conolux-calc: --separator needs a character\n"},
+      {"--separator ab 1 2 3", "", 2, "",
+       "conolux-calc: the separator must be one punctuation character, such as '.' or ','\n"},
+      {"--separator 5 1 2 3", "", 2, "",
+       "conolux-calc: the separator must be one punctuation character, such as '.' or ','\n"},
+      {"--frobnicate 1 2 3", "", 2, "", "conolux-calc: unknown option\n"},
+      {"--batch 1 2 3", "", 2, "", "conolux-calc: --batch reads its entries from standard input\n"},
 
-TEST_F(ConoluxCalc, MathErrorReportGoesToStderrAndTheRunGoesOn) {
-  const Result r = Run("50 1e19 4");
-  EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(r.out, "diametro: NAN\narea: INF\nlado: INF\ncandelas: NAN\nlux: NAN\n");
-  EXPECT_EQ(r.err, "pow: OVERFLOW error\npow: OVERFLOW error\n");
-}
+      // Batch: one line out per line in, whatever the line; CR LF and a last
+      // line without LF count as lines.
+      {"--batch",
+       "50\t0\t4\n"
+       "50\t38\t4\r\n"
+       "800\t24\t2\n"
+       "only one field\n"
+       "\n"
+       "1\t2\t3\t4\n"
+       " 50 \t 38 \t 4 \n"
+       "abc\t38\t4\n"
+       "50\t1e19\t4\n"
+       "1000\t60\t3",
+       0,
+       "0.000\t0.000\t!Floating point division by zero.\n"
+       "2.755\t5.960\t2.4412\t146.063\t9.129\n"
+       "0.850\t0.568\t0.7535\t5826.543\t1456.636\n"
+       "!expected 3 TAB-separated fields (FLUX, ANGLE, DISTANCE), found 1\n"
+       "!expected 3 TAB-separated fields (FLUX, ANGLE, DISTANCE), found 1\n"
+       "!expected 3 TAB-separated fields (FLUX, ANGLE, DISTANCE), found 4\n"
+       "2.755\t5.960\t2.4412\t146.063\t9.129\n"
+       "!'abc' is not a valid floating point value.\n"
+       "NAN\tINF\tINF\tNAN\tNAN\n"
+       "3.464\t9.425\t3.07\t1187.949\t131.994\n",
+       ""},
+      // 200000 blanks before the distance: more than the reader's first buffer.
+      {"--batch", "50\t38\t" + std::string(200000, ' ') + "4\n800\t24\t2\n", 0,
+       "2.755\t5.960\t2.4412\t146.063\t9.129\n"
+       "0.850\t0.568\t0.7535\t5826.543\t1456.636\n",
+       ""},
+      // A line over 1 MiB gets its own answer line and the run goes on.
+      {"--batch",
+       "50\t38\t" + std::string(kMaxLine - 7, ' ') + "4\n" +  // just fits
+           std::string(kMaxLine + 1, 'x') + "\n" +            // one byte over
+           "800\t24\t2\n" + std::string(3 * kMaxLine, '\t') + "\r\n" + "1000\t60\t3\n" +
+           std::string(kMaxLine + 7, '9'),  // no line end
+       0,
+       "2.755\t5.960\t2.4412\t146.063\t9.129\n"
+       "!line longer than 1048576 bytes\n"
+       "0.850\t0.568\t0.7535\t5826.543\t1456.636\n"
+       "!line longer than 1048576 bytes\n"
+       "3.464\t9.425\t3.07\t1187.949\t131.994\n"
+       "!line longer than 1048576 bytes\n",
+       ""},
+      // Control characters in messages are written visibly; Ctrl+Z is a
+      // character like the others, not the end of the input (as it would be on
+      // Windows, read as text).
+      {"--batch",
+       std::string("50\t3\r8\t4\n") + "5\x01\t1\t1\n" + "\x1a\t1\t1\n" + std::string("0\0", 2) +
+           "\t1\t1\n" + "a\\b\x7f\x1b[2J\t1\t1\n",
+       0,
+       "!'3\\r8' is not a valid floating point value.\n"
+       "!'5\\x01' is not a valid floating point value.\n"
+       "!'\\x1a' is not a valid floating point value.\n"
+       "!'0\\x00' is not a valid floating point value.\n"
+       "!'a\\\\b\\x7f\\x1b[2J' is not a valid floating point value.\n",
+       ""},
 
-TEST_F(ConoluxCalc, SeparatorOption) {
-  const Result r = Run("--separator , 1500 36,5 2,75");
-  EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(r.out,
-            "diametro: 1,814\narea: 2,583\nlado: 1,6073\ncandelas: 4746,088\nlux: 627,582\n");
-  EXPECT_EQ(Run("--separator , 50 36.5 4").err, "'36.5' is not a valid floating point value.\n");
-}
+      // Solving: in the separator in use (50 lm shows 9.129 lx; a little less
+      // does too); impossible requests end with a message and exit 1.
+      {"--separator , --solve-flux 9,129 38 4", "", 0,
+       "lumen: 49,998\ndiametro: 2,755\narea: 5,960\nlado: 2,4412\ncandelas: 146,058\nlux: 9,129\n",
+       ""},
+      {"--solve-flux 0 38 4", "", 1, "", "conolux-calc: the illuminance must be more than 0\n"},
+      {"--solve-flux -5 38 4", "", 1, "", "conolux-calc: the illuminance must be more than 0\n"},
+      {"--solve-distance 0 50 38", "", 1, "",
+       "conolux-calc: the illuminance must be more than 0\n"},
+      {"--solve-flux 10 0 4", "", 1, "", kNoAngle},
+      {"--solve-flux 10 360 4", "", 1, "", kNoAngle},
+      {"--solve-distance 10 50 400", "", 1, "", kNoAngle},
+      {"--solve-flux 10 -38 4", "", 1, "", kNoAngle},
+      {"--solve-flux 10 38 0", "", 1, "", "conolux-calc: the distance must be more than 0\n"},
+      {"--solve-distance 10 -50 38", "", 1, "", "conolux-calc: the flux must be more than 0\n"},
+      {"--solve-flux abc 38 4", "", 1, "", "'abc'" + kNotANumber},
+      {"--solve-distance 10 50 38x", "", 1, "", "'38x'" + kNotANumber},
+      {"--solve-distance 1e9 1 38", "", 1, "",
+       "conolux-calc: the lamp gives less than that illuminance even at 0.001 m\n"},
+      {"--solve-flux 1e30 1 1", "", 1, "",
+       "conolux-calc: no flux up to 4611686018427387.904 lumen gives that illuminance\n"},
+      {"--solve-flux 10 38", "", 2, "", "conolux-calc: expected --solve-flux LUX ANGLE DISTANCE\n"},
+      {"--solve-distance 1 2 3 4", "", 2, "",
+       "conolux-calc: expected --solve-distance LUX FLUX ANGLE\n"},
+      {"--solve-flux --solve-distance 1 2 3", "", 2, "",
+       "conolux-calc: give one of --solve-flux and --solve-distance\n"},
+      {"--batch --solve-flux 1 2 3", "", 2, "", "conolux-calc: --batch does not solve\n"},
 
-TEST_F(ConoluxCalc, WrongUsageExitsTwoWithUsage) {
-  for (const char* args : {"", "50 38", "50 38 4 5", "--separator", "--separator ab 1 2 3",
-                           "--separator 5 1 2 3", "--frobnicate 1 2 3", "--batch 1 2 3"}) {
-    const Result r = Run(args);
-    EXPECT_EQ(r.exitCode, 2) << args;
-    EXPECT_NE(r.err.find("usage: conolux-calc"), std::string::npos) << args;
-    EXPECT_EQ(r.out, "") << args;
+      // Chart requests that cannot be drawn.
+      {"--chart 800", "", 2, "", "conolux-calc: expected --chart FLUX ANGLE\n"},
+      {"--chart 800 24 4", "", 2, "", "conolux-calc: expected --chart FLUX ANGLE\n"},
+      {"--to 3 800 24 4", "", 2, "", "conolux-calc: --to and --svg go with --chart\n"},
+      {"--chart --batch 800 24", "", 2, "", "conolux-calc: --chart goes alone with its options\n"},
+      {"--chart 800 24 --to", "", 2, "", "conolux-calc: --to needs METRES\n"},
+      {"--chart 800 24 --svg ''", "", 2, "", "conolux-calc: --svg needs FILE\n"},
+      {"--chart 800 24 --to 0", "", 1, "",
+       "conolux-calc: --to takes a whole number of metres from 1 to 100\n"},
+      {"--chart 800 24 --to 2.5", "", 1, "",
+       "conolux-calc: --to takes a whole number of metres from 1 to 100\n"},
+      {"--chart 800 24 --to 101", "", 1, "",
+       "conolux-calc: --to takes a whole number of metres from 1 to 100\n"},
+      {"--chart 800 24 --to x", "", 1, "", "'x'" + kNotANumber},
+      {"--chart 800 0", "", 1, "", "Floating point division by zero.\n"},
+      {"--chart 8OO 24", "", 1, "", "'8OO'" + kNotANumber},
+      {"--chart 800 24 --svg /nonexistent/chart.svg", "", 1, "",
+       "conolux-calc: cannot write /nonexistent/chart.svg: No such file or directory\n"},
+
+      // Feet: a failure and wrong usage as in single mode. A distance that is
+      // not a number is named as typed.
+      {"--feet 50 38 abc", "", 1, "", "'abc'" + kNotANumber},
+      {"--feet abc 38 x", "", 1, "", "'abc'" + kNotANumber},
+      {"--feet 50 38 0", "", 1, "diametro: 0.000\narea: 0.000\nlado: 0.00\ncandelas: 146.063\n",
+       "Floating point division by zero.\n"},
+      {"--feet 50 38", "", 2, "", "conolux-calc: expected FLUX ANGLE DISTANCE\n"},
+      {"--feet --batch", "", 2, "", "conolux-calc: --feet goes with FLUX ANGLE DISTANCE\n"},
+      {"--feet --chart 50 38", "", 2, "", "conolux-calc: --feet goes with FLUX ANGLE DISTANCE\n"},
+      {"--feet --solve-flux 1 2 3", "", 2, "",
+       "conolux-calc: --feet goes with FLUX ANGLE DISTANCE\n"},
+  };
+  const std::string usage = Run("--help").out;
+  ASSERT_EQ(usage.rfind("usage: conolux-calc [--separator C] FLUX ANGLE DISTANCE\n", 0), 0u)
+      << usage;
+  for (const Case& c : cases) {
+    SCOPED_TRACE("conolux-calc " + c.args);
+    const Result r = Run(c.args, c.input);
+    EXPECT_EQ(r.exitCode, c.exitCode);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, c.exitCode == 2 ? c.err + usage : c.err);
   }
-}
-
-TEST_F(ConoluxCalc, BatchWritesOneLinePerInputLine) {
-  const std::string input =
-      "50\t0\t4\n"
-      "50\t38\t4\r\n"
-      "800\t24\t2\n"
-      "only one field\n"
-      "\n"
-      "1\t2\t3\t4\n"
-      " 50 \t 38 \t 4 \n"
-      "abc\t38\t4\n"
-      "50\t1e19\t4\n"
-      "1000\t60\t3";  // no line end on the last line
-  const Result r = Run("--batch", input);
-  EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(r.out,
-            "0.000\t0.000\t!Floating point division by zero.\n"
-            "2.755\t5.960\t2.4412\t146.063\t9.129\n"
-            "0.850\t0.568\t0.7535\t5826.543\t1456.636\n"
-            "!expected 3 TAB-separated fields (FLUX, ANGLE, DISTANCE), found 1\n"
-            "!expected 3 TAB-separated fields (FLUX, ANGLE, DISTANCE), found 1\n"
-            "!expected 3 TAB-separated fields (FLUX, ANGLE, DISTANCE), found 4\n"
-            "2.755\t5.960\t2.4412\t146.063\t9.129\n"
-            "!'abc' is not a valid floating point value.\n"
-            "NAN\tINF\tINF\tNAN\tNAN\n"
-            "3.464\t9.425\t3.07\t1187.949\t131.994\n");
-  EXPECT_EQ(r.err, "");
-}
-
-TEST_F(ConoluxCalc, BatchHandlesLinesLongerThanItsBuffer) {
-  // 200000 blanks before the distance: more than the reader's first buffer.
-  const std::string longField = std::string(200000, ' ') + "4";
-  const Result r = Run("--batch", "50\t38\t" + longField + "\n800\t24\t2\n");
-  EXPECT_TRUE(r.out ==
-              "2.755\t5.960\t2.4412\t146.063\t9.129\n"
-              "0.850\t0.568\t0.7535\t5826.543\t1456.636\n")
-      << r.out.substr(0, 200);
 }
 
 TEST_F(ConoluxCalc, SeparatorComesFromTheLocaleByDefault) {
@@ -185,30 +272,19 @@ TEST_F(ConoluxCalc, OutputThatCannotBeWrittenEndsWithAMessageAndExitOne) {
       {"--batch with a closed standard output", "printf '50\\t38\\t4\\n' | \"$CALC\" --batch >&-"},
       {"--batch writing many blocks into a full disk",
        "yes \"$(printf '50\\t38\\t4')\" | head -n 100000 | \"$CALC\" --batch >/dev/full"},
+      {"--feet with math errors into a full disk", "\"$CALC\" --feet 50 1e19 4 >/dev/full"},
+      {"--solve-flux into a full disk", "\"$CALC\" --solve-flux 9.129 38 4 >/dev/full"},
+      {"--chart with a closed standard output", "\"$CALC\" --chart 800 24 >&-"},
   };
+  const std::string message = "conolux-calc: cannot write the results: ";
   for (const auto& c : cases) {
     const Result r = RunShell(c.command);
     EXPECT_EQ(r.exitCode, 1) << c.what;
-    EXPECT_NE(r.err.find("conolux-calc: cannot write the results: "), std::string::npos)
-        << c.what << ": " << r.err;
+    const std::size_t at = r.err.find(message);
+    EXPECT_NE(at, std::string::npos) << c.what << ": " << r.err;
+    EXPECT_EQ(r.err.find(message, at + 1), std::string::npos)
+        << c.what << ", said twice: " << r.err;
   }
-}
-
-TEST_F(ConoluxCalc, BatchGivesAnOverLongLineItsOwnLineAndGoesOn) {
-  const std::size_t limit = 1 << 20;
-  const std::string input = "50\t38\t" + std::string(limit - 7, ' ') + "4\n" +  // just fits
-                            std::string(limit + 1, 'x') + "\n" +                 // one byte over
-                            "800\t24\t2\n" + std::string(3 * limit, '\t') + "\r\n" +
-                            "1000\t60\t3\n" + std::string(limit + 7, '9');  // no line end
-  const Result r = Run("--batch", input);
-  EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(r.out,
-            "2.755\t5.960\t2.4412\t146.063\t9.129\n"
-            "!line longer than 1048576 bytes\n"
-            "0.850\t0.568\t0.7535\t5826.543\t1456.636\n"
-            "!line longer than 1048576 bytes\n"
-            "3.464\t9.425\t3.07\t1187.949\t131.994\n"
-            "!line longer than 1048576 bytes\n");
 }
 
 // The peak resident memory, in kilobytes, of the largest process that
@@ -246,25 +322,6 @@ TEST_F(ConoluxCalc, BatchMemoryStaysBoundedWhateverTheLine) {
   ASSERT_GT(peak, 0);
   constexpr long kMaxKilobytes = 100 * 1024;
   EXPECT_LT(peak, kMaxKilobytes);
-}
-
-TEST_F(ConoluxCalc, ControlCharactersInMessagesAreWrittenVisibly) {
-  // Ctrl+Z is a character like the others, not the end of the input (as it
-  // would be on Windows, read as text).
-  const std::string input = std::string("50\t3\r8\t4\n") + "5\x01\t1\t1\n" + "\x1a\t1\t1\n" +
-                            std::string("0\0", 2) + "\t1\t1\n" + "a\\b\x7f\x1b[2J\t1\t1\n";
-  const Result r = Run("--batch", input);
-  EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(r.out,
-            "!'3\\r8' is not a valid floating point value.\n"
-            "!'5\\x01' is not a valid floating point value.\n"
-            "!'\\x1a' is not a valid floating point value.\n"
-            "!'0\\x00' is not a valid floating point value.\n"
-            "!'a\\\\b\\x7f\\x1b[2J' is not a valid floating point value.\n");
-
-  const Result once = Run("\"$(printf '5\\n0')\" 38 4");
-  EXPECT_EQ(once.exitCode, 1);
-  EXPECT_EQ(once.err, "'5\\n0' is not a valid floating point value.\n");
 }
 
 // "name: value" lines to values by name.
@@ -360,61 +417,6 @@ TEST_F(ConoluxCalc, SolvedAnswersAreTheEdgeOfWhatTheForwardCalculationShows) {
   }
 }
 
-TEST_F(ConoluxCalc, SolveAnswersInTheSeparatorInUse) {
-  const Result r = Run("--separator , --solve-flux 9,129 38 4");
-  EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(ValueOf(r.out, "lux"), "9,129");
-  const std::string flux = ValueOf(r.out, "lumen");
-  ASSERT_EQ(flux.size(), 6u) << r.out;
-  EXPECT_EQ(flux.substr(0, 3), "49,");  // 50 lm shows 9.129 lx; a little less does too
-  EXPECT_EQ(r.out.substr(0, r.out.find('\n') + 1), "lumen: " + flux + "\n");
-}
-
-TEST_F(ConoluxCalc, ImpossibleOrWrongSolveRequests) {
-  const struct {
-    const char* args;
-    int exitCode;
-    const char* err;  // the whole of standard error, or its start when it ends without LF
-  } cases[] = {
-      {"--solve-flux 0 38 4", 1, "conolux-calc: the illuminance must be more than 0\n"},
-      {"--solve-flux -5 38 4", 1, "conolux-calc: the illuminance must be more than 0\n"},
-      {"--solve-distance 0 50 38", 1, "conolux-calc: the illuminance must be more than 0\n"},
-      {"--solve-flux 10 0 4", 1,
-       "conolux-calc: the beam angle must be more than 0 and less than 360 degrees\n"},
-      {"--solve-flux 10 360 4", 1,
-       "conolux-calc: the beam angle must be more than 0 and less than 360 degrees\n"},
-      {"--solve-distance 10 50 400", 1,
-       "conolux-calc: the beam angle must be more than 0 and less than 360 degrees\n"},
-      {"--solve-flux 10 -38 4", 1,
-       "conolux-calc: the beam angle must be more than 0 and less than 360 degrees\n"},
-      {"--solve-flux 10 38 0", 1, "conolux-calc: the distance must be more than 0\n"},
-      {"--solve-distance 10 -50 38", 1, "conolux-calc: the flux must be more than 0\n"},
-      {"--solve-flux abc 38 4", 1, "'abc' is not a valid floating point value.\n"},
-      {"--solve-distance 10 50 38x", 1, "'38x' is not a valid floating point value.\n"},
-      {"--solve-distance 1e9 1 38", 1,
-       "conolux-calc: the lamp gives less than that illuminance even at 0.001 m\n"},
-      {"--solve-flux 1e30 1 1", 1, "conolux-calc: no flux up to "},
-      {"--solve-flux 10 38", 2, "conolux-calc: expected --solve-flux LUX ANGLE DISTANCE\n"},
-      {"--solve-distance 1 2 3 4", 2, "conolux-calc: expected --solve-distance LUX FLUX ANGLE\n"},
-      {"--solve-flux --solve-distance 1 2 3", 2, "conolux-calc: give one of"},
-      {"--batch --solve-flux 1 2 3", 2, "conolux-calc: --batch does not solve\n"},
-  };
-  for (const auto& c : cases) {
-    const Result r = Run(c.args);
-    EXPECT_EQ(r.exitCode, c.exitCode) << c.args;
-    const std::string expected = c.err;
-    if (c.exitCode == 1 && expected.back() == '\n') {
-      EXPECT_EQ(r.err, expected) << c.args;
-    } else {
-      EXPECT_EQ(r.err.substr(0, expected.size()), expected) << c.args;
-    }
-    if (c.exitCode == 2) {
-      EXPECT_NE(r.err.find("usage: conolux-calc"), std::string::npos) << c.args;
-    }
-    EXPECT_EQ(r.out, "") << c.args;
-  }
-}
-
 // The rows of a TAB-separated table, each split at its TABs.
 std::vector<std::vector<std::string>> TableRows(const std::string& out) {
   std::vector<std::vector<std::string>> rows;
@@ -498,38 +500,6 @@ TEST_F(ConoluxCalc, ChartPictureRendersWithEveryRowAndTheLampInTheTitle) {
   }
 }
 
-TEST_F(ConoluxCalc, WrongChartRequests) {
-  const struct {
-    const char* args;
-    int exitCode;
-    const char* err;  // the start of standard error
-  } cases[] = {
-      {"--chart 800", 2, "conolux-calc: expected --chart FLUX ANGLE\n"},
-      {"--chart 800 24 4", 2, "conolux-calc: expected --chart FLUX ANGLE\n"},
-      {"--to 3 800 24 4", 2, "conolux-calc: --to and --svg go with --chart\n"},
-      {"--chart --batch 800 24", 2, "conolux-calc: --chart goes alone"},
-      {"--chart 800 24 --to", 2, "conolux-calc: --to needs METRES\n"},
-      {"--chart 800 24 --svg ''", 2, "conolux-calc: --svg needs FILE\n"},
-      {"--chart 800 24 --to 0", 1, "conolux-calc: --to takes a whole number of metres"},
-      {"--chart 800 24 --to 2.5", 1, "conolux-calc: --to takes a whole number of metres"},
-      {"--chart 800 24 --to 101", 1, "conolux-calc: --to takes a whole number of metres"},
-      {"--chart 800 24 --to x", 1, "'x' is not a valid floating point value.\n"},
-      {"--chart 800 0", 1, "Floating point division by zero.\n"},
-      {"--chart 8OO 24", 1, "'8OO' is not a valid floating point value.\n"},
-      {"--chart 800 24 --svg /nonexistent/chart.svg", 1,
-       "conolux-calc: cannot write /nonexistent/chart.svg: No such file or directory\n"},
-  };
-  for (const auto& c : cases) {
-    const Result r = Run(c.args);
-    EXPECT_EQ(r.exitCode, c.exitCode) << c.args;
-    EXPECT_EQ(r.err.substr(0, std::strlen(c.err)), c.err) << c.args;
-    if (c.exitCode == 2) {
-      EXPECT_NE(r.err.find("usage: conolux-calc"), std::string::npos) << c.args;
-    }
-    EXPECT_EQ(r.out, "") << c.args;
-  }
-}
-
 TEST_F(ConoluxCalc, FeetGiveTheMetreResultsInFeetAndFootCandles) {
   const struct {
     std::string options, feet, metres;  // metres: what the feet stand for
@@ -592,30 +562,6 @@ TEST_F(ConoluxCalc, FeetGiveTheMetreResultsInFeetAndFootCandles) {
                 "footcandles: ")
           << request;
     }
-  }
-}
-
-TEST_F(ConoluxCalc, FeetFailuresAndWrongUsage) {
-  const struct {
-    const char* args;
-    int exitCode;
-    const char* out;
-    const char* err;  // the start of standard error
-  } cases[] = {
-      {"--feet 50 38 abc", 1, "", "'abc' is not a valid floating point value.\n"},
-      {"--feet abc 38 x", 1, "", "'abc' is not a valid floating point value.\n"},
-      {"--feet 50 38 0", 1, "diametro: 0.000\narea: 0.000\nlado: 0.00\ncandelas: 146.063\n",
-       "Floating point division by zero.\n"},
-      {"--feet 50 38", 2, "", "conolux-calc: expected FLUX ANGLE DISTANCE\n"},
-      {"--feet --batch", 2, "", "conolux-calc: --feet goes with FLUX ANGLE DISTANCE\n"},
-      {"--feet --chart 50 38", 2, "", "conolux-calc: --feet goes with FLUX ANGLE DISTANCE\n"},
-      {"--feet --solve-flux 1 2 3", 2, "", "conolux-calc: --feet goes with FLUX ANGLE DISTANCE\n"},
-  };
-  for (const auto& c : cases) {
-    const Result r = Run(c.args);
-    EXPECT_EQ(r.exitCode, c.exitCode) << c.args;
-    EXPECT_EQ(r.out, c.out) << c.args;
-    EXPECT_EQ(r.err.substr(0, std::strlen(c.err)), c.err) << c.args;
   }
 }
 

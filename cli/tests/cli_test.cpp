@@ -77,6 +77,14 @@ struct Case {
 };
 
 const std::string kNotANumber = " is not a valid floating point value.\n";
+const std::string kExpectedThree = "conolux-calc: expected FLUX ANGLE DISTANCE\n";
+const std::string kNoSeparator =
+    "conolux-calc: the separator must be one punctuation character, such as '.' or ','\n";
+const std::string kNoIlluminance = "conolux-calc: the illuminance must be more than 0\n";
+const std::string kExpectedChart = "conolux-calc: expected --chart FLUX ANGLE\n";
+const std::string kNoWholeMetres =
+    "conolux-calc: --to takes a whole number of metres from 1 to 100\n";
+const std::string kFeetAlone = "conolux-calc: --feet goes with FLUX ANGLE DISTANCE\n";
 const std::string kNoAngle =
     "conolux-calc: the beam angle must be more than 0 and less than 360 degrees\n";
 const std::size_t kMaxLine = 1 << 20;
@@ -102,14 +110,12 @@ TEST_F(ConoluxCalc, RequestsGiveTheirOutputErrorsAndExitCode) {
       {"\"$(printf '5\\n0')\" 38 4", "", 1, "", "'5\\n0'" + kNotANumber},
 
       // Wrong usage: exit 2, the problem and the usage text.
-      {"", "", 2, "", "conolux-calc: expected FLUX ANGLE DISTANCE\n"},
-      {"50 38", "", 2, "", "conolux-calc: expected FLUX ANGLE DISTANCE\n"},
-      {"50 38 4 5", "", 2, "", "conolux-calc: expected FLUX ANGLE DISTANCE\n"},
+      {"", "", 2, "", kExpectedThree},
+      {"50 38", "", 2, "", kExpectedThree},
+      {"50 38 4 5", "", 2, "", kExpectedThree},
       {"--separator", "", 2, "", "conolux-calc: --separator needs a character\n"},
-      {"--separator ab 1 2 3", "", 2, "",
-       "conolux-calc: the separator must be one punctuation character, such as '.' or ','\n"},
-      {"--separator 5 1 2 3", "", 2, "",
-       "conolux-calc: the separator must be one punctuation character, such as '.' or ','\n"},
+      {"--separator ab 1 2 3", "", 2, "", kNoSeparator},
+      {"--separator 5 1 2 3", "", 2, "", kNoSeparator},
       {"--frobnicate 1 2 3", "", 2, "", "conolux-calc: unknown option\n"},
       {"--batch 1 2 3", "", 2, "", "conolux-calc: --batch reads its entries from standard input\n"},
 
@@ -176,10 +182,9 @@ TEST_F(ConoluxCalc, RequestsGiveTheirOutputErrorsAndExitCode) {
       {"--separator , --solve-flux 9,129 38 4", "", 0,
        "lumen: 49,998\ndiametro: 2,755\narea: 5,960\nlado: 2,4412\ncandelas: 146,058\nlux: 9,129\n",
        ""},
-      {"--solve-flux 0 38 4", "", 1, "", "conolux-calc: the illuminance must be more than 0\n"},
-      {"--solve-flux -5 38 4", "", 1, "", "conolux-calc: the illuminance must be more than 0\n"},
-      {"--solve-distance 0 50 38", "", 1, "",
-       "conolux-calc: the illuminance must be more than 0\n"},
+      {"--solve-flux 0 38 4", "", 1, "", kNoIlluminance},
+      {"--solve-flux -5 38 4", "", 1, "", kNoIlluminance},
+      {"--solve-distance 0 50 38", "", 1, "", kNoIlluminance},
       {"--solve-flux 10 0 4", "", 1, "", kNoAngle},
       {"--solve-flux 10 360 4", "", 1, "", kNoAngle},
       {"--solve-distance 10 50 400", "", 1, "", kNoAngle},
@@ -200,18 +205,15 @@ TEST_F(ConoluxCalc, RequestsGiveTheirOutputErrorsAndExitCode) {
       {"--batch --solve-flux 1 2 3", "", 2, "", "conolux-calc: --batch does not solve\n"},
 
       // Chart requests that cannot be drawn.
-      {"--chart 800", "", 2, "", "conolux-calc: expected --chart FLUX ANGLE\n"},
-      {"--chart 800 24 4", "", 2, "", "conolux-calc: expected --chart FLUX ANGLE\n"},
+      {"--chart 800", "", 2, "", kExpectedChart},
+      {"--chart 800 24 4", "", 2, "", kExpectedChart},
       {"--to 3 800 24 4", "", 2, "", "conolux-calc: --to and --svg go with --chart\n"},
       {"--chart --batch 800 24", "", 2, "", "conolux-calc: --chart goes alone with its options\n"},
       {"--chart 800 24 --to", "", 2, "", "conolux-calc: --to needs METRES\n"},
       {"--chart 800 24 --svg ''", "", 2, "", "conolux-calc: --svg needs FILE\n"},
-      {"--chart 800 24 --to 0", "", 1, "",
-       "conolux-calc: --to takes a whole number of metres from 1 to 100\n"},
-      {"--chart 800 24 --to 2.5", "", 1, "",
-       "conolux-calc: --to takes a whole number of metres from 1 to 100\n"},
-      {"--chart 800 24 --to 101", "", 1, "",
-       "conolux-calc: --to takes a whole number of metres from 1 to 100\n"},
+      {"--chart 800 24 --to 0", "", 1, "", kNoWholeMetres},
+      {"--chart 800 24 --to 2.5", "", 1, "", kNoWholeMetres},
+      {"--chart 800 24 --to 101", "", 1, "", kNoWholeMetres},
       {"--chart 800 24 --to x", "", 1, "", "'x'" + kNotANumber},
       {"--chart 800 0", "", 1, "", "Floating point division by zero.\n"},
       {"--chart 8OO 24", "", 1, "", "'8OO'" + kNotANumber},
@@ -224,11 +226,10 @@ TEST_F(ConoluxCalc, RequestsGiveTheirOutputErrorsAndExitCode) {
       {"--feet abc 38 x", "", 1, "", "'abc'" + kNotANumber},
       {"--feet 50 38 0", "", 1, "diametro: 0.000\narea: 0.000\nlado: 0.00\ncandelas: 146.063\n",
        "Floating point division by zero.\n"},
-      {"--feet 50 38", "", 2, "", "conolux-calc: expected FLUX ANGLE DISTANCE\n"},
-      {"--feet --batch", "", 2, "", "conolux-calc: --feet goes with FLUX ANGLE DISTANCE\n"},
-      {"--feet --chart 50 38", "", 2, "", "conolux-calc: --feet goes with FLUX ANGLE DISTANCE\n"},
-      {"--feet --solve-flux 1 2 3", "", 2, "",
-       "conolux-calc: --feet goes with FLUX ANGLE DISTANCE\n"},
+      {"--feet 50 38", "", 2, "", kExpectedThree},
+      {"--feet --batch", "", 2, "", kFeetAlone},
+      {"--feet --chart 50 38", "", 2, "", kFeetAlone},
+      {"--feet --solve-flux 1 2 3", "", 2, "", kFeetAlone},
   };
   const std::string usage = Run("--help").out;
   ASSERT_EQ(usage.rfind("usage: conolux-calc [--separator C] FLUX ANGLE DISTANCE\n", 0), 0u)

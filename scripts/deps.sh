@@ -4,6 +4,10 @@
 #   deps.sh            what building and running the program needs
 #   deps.sh package    that, plus what building the .deb needs
 #   deps.sh test       everything: that, plus what the tests and benchmarks add
+# and the cross kits, each on its own (arm64 packages add that architecture):
+#   deps.sh cross-arm64          scripts/cross-arm64.sh
+#   deps.sh cross-arm64-window   scripts/cross-arm64-window.sh
+#   deps.sh cross-windows        scripts/cross-windows.sh
 # Only the packages need root: as root it installs them, with sudo it uses sudo
 # for apt-get alone, and otherwise it prints the command to run as root and
 # stops.
@@ -62,11 +66,34 @@ testing=(
   clang libclang-rt-14-dev
 )
 
+# Building for ARM64 with Debian's cross compiler and running under qemu: the
+# calculator, against the arm64 MPFR and GMP beside the native ones, with its
+# tests (GoogleTest); or the window, against Debian's arm64 Qt, started on a
+# virtual display.
+cross_arm64=(g++-aarch64-linux-gnu qemu-user-static libmpfr-dev:arm64 libgmp-dev:arm64)
+cross_arm64_tests=(libgtest-dev:arm64)
+cross_arm64_window=(qt6-base-dev:arm64 libgl-dev:arm64 xvfb x11-utils openbox xdotool imagemagick)
+
+# Building for Windows with MinGW and running under wine: m4 for GMP's build,
+# GoogleTest's sources (googletest) for a Windows GoogleTest, dpkg-dev to
+# unpack Debian sources; and the host side of the tests: GoogleTest,
+# localedef, rsvg-convert.
+cross_windows=(
+  g++-mingw-w64-x86-64 wine64 m4 dpkg-dev file googletest
+  g++ cmake libgtest-dev locales librsvg2-bin
+)
+
 case ${1:-run} in
   run) packages=("${build_and_run[@]}") ;;
   package) packages=("${build_and_run[@]}" "${packaging[@]}") ;;
   test) packages=("${build_and_run[@]}" "${packaging[@]}" "${testing[@]}") ;;
-  *) echo "usage: deps.sh [run|package|test]" >&2; exit 2 ;;
+  cross-arm64) packages=("${cross_arm64[@]}" "${cross_arm64_tests[@]}") ;;
+  cross-arm64-window) packages=("${cross_arm64[@]}" "${cross_arm64_window[@]}") ;;
+  cross-windows) packages=("${cross_windows[@]}") ;;
+  *)
+    echo "usage: deps.sh [run|package|test|cross-arm64|cross-arm64-window|cross-windows]" >&2
+    exit 2
+    ;;
 esac
 
 missing=()
@@ -93,5 +120,14 @@ Install them as root, then run this command again as yourself:
 EOF
   exit 1
 fi
+# Packages of another architecture (name:arch) need it known to dpkg first.
+for p in "${missing[@]}"; do
+  [[ $p == *:* ]] || continue
+  arch=${p##*:}
+  [[ $arch == "$(dpkg --print-architecture)" ]] && continue
+  if ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
+    "${as_root[@]}" dpkg --add-architecture "$arch"
+  fi
+done
 "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update
 "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"

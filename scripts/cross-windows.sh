@@ -19,19 +19,11 @@ cd "$(dirname "$0")/.."
 root=$PWD
 lines=${1:-1000000}
 
-# The cross compiler and wine; m4 for GMP's build; GoogleTest's sources
-# (googletest) for a Windows GoogleTest; dpkg-dev to unpack Debian sources.
-# The host side of the tests: GoogleTest, localedef, rsvg-convert.
-missing=()
-for p in g++-mingw-w64-x86-64 wine64 m4 dpkg-dev file googletest g++ cmake libgtest-dev locales \
-  librsvg2-bin; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update
-  apt-get install -y --no-install-recommends "${missing[@]}"
+if [[ ! $lines =~ ^[0-9]+$ ]]; then
+  echo "usage: cross-windows.sh [LINES]" >&2
+  exit 2
 fi
+bash scripts/deps.sh cross-windows
 
 seconds() { date +%s; }
 start=$(seconds)
@@ -53,33 +45,18 @@ chmod +x "$wine"
 wineserver_binary=$(command -v wineserver || echo /usr/lib/wine/wineserver64)
 # (It refuses when one already runs, which serves as well.)
 WINEPREFIX=$root/build-windows/wine-prefix "$wineserver_binary" -p 2>/dev/null || true
-work=$(mktemp -d)
-trap 'WINEPREFIX=$root/build-windows/wine-prefix "$wineserver_binary" -k; rm -rf "$work"' EXIT
+trap 'WINEPREFIX=$root/build-windows/wine-prefix "$wineserver_binary" -k' EXIT
 
 deps=$root/build-windows/deps/prefix
 portable_deps=$root/build-windows-portable/deps/prefix
-toolchain=$root/build-windows/toolchain.cmake
-cat > "$toolchain" <<EOF
-set(CMAKE_SYSTEM_NAME Windows)
-set(CMAKE_SYSTEM_PROCESSOR x86_64)
-# The POSIX thread model: the C++ library's threads and mutexes work.
-set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
-set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
-set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
-set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32 $deps $portable_deps)
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-# No DLLs of the compiler's run-time to carry along.
-set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
-set(CMAKE_CROSSCOMPILING_EMULATOR $wine)
-EOF
+# The Windows libraries built here, and wine to run the programs with.
+cross=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/x86_64-w64-mingw32.cmake"
+  -DCONOLUX_MINGW_PREFIXES="$deps;$portable_deps" -DCMAKE_CROSSCOMPILING_EMULATOR="$wine")
 
 if [[ ! -f $deps/lib/libgtest.a ]]; then
   echo "== GoogleTest for Windows, from /usr/src/googletest"
-  cmake -S /usr/src/googletest -B build-windows/deps/googletest \
-    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release -DBUILD_GMOCK=OFF \
+  cmake -S /usr/src/googletest -B build-windows/deps/googletest "${cross[@]}" \
+    -DCMAKE_BUILD_TYPE=Release -DBUILD_GMOCK=OFF \
     -DCMAKE_INSTALL_PREFIX="$deps" >/dev/null
   cmake --build build-windows/deps/googletest -j"$(nproc)" >/dev/null
   cmake --install build-windows/deps/googletest >/dev/null
@@ -128,7 +105,7 @@ for kind in x87 portable; do
   dir=build-windows
   [[ $kind == portable ]] && dir=build-windows-portable
   echo "== $dir: configure and build ($kind)"
-  cmake -S . -B "$dir" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  cmake -S . -B "$dir" "${cross[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCONOLUX_CALCULATOR_ONLY=ON -DCONOLUX_GUI=OFF -DCONOLUX_BENCHMARKS=OFF -DCONOLUX_TESTS=ON \
     -DGTest_DIR="$deps/lib/cmake/GTest" \
     -DCONOLUX_PORTABLE_EXTENDED="$([[ $kind == portable ]] && echo ON || echo OFF)" >/dev/null
@@ -153,32 +130,7 @@ for dir in build-windows build-windows-portable; do
 done
 
 echo "== batch output against Linux x86-64 on $lines lines per separator"
-if [[ ! -x build/cli/conolux-calc ]]; then
-  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-  cmake --build build -j"$(nproc)" --target conolux-calc
-fi
-g++ -O2 -std=c++20 -o "$work/entry_lines" tools/entry_lines.cpp
-for separator in . ,; do
-  "$work/entry_lines" "$lines" "$separator" 7 > "$work/in"
-  build/cli/conolux-calc --batch --separator "$separator" < "$work/in" > "$work/linux"
-  for dir in build-windows build-windows-portable; do
-    t=$(seconds)
-    "$wine" "$dir/cli/conolux-calc.exe" --batch --separator "$separator" \
-      < "$work/in" > "$work/windows"
-    took=$(($(seconds) - t))
-    if cmp "$work/linux" "$work/windows"; then
-      echo "$dir, separator '$separator': $lines lines, identical ($took s under wine)"
-    else
-      paste -d $'\x01' "$work/linux" "$work/windows" | awk -F$'\x01' '$1 != $2 { print NR }' \
-        > "$work/differ"
-      echo "$dir, separator '$separator': $(wc -l < "$work/differ") of $lines lines DIFFER;" \
-        "the first ones (entry, Linux, Windows):"
-      head -n 5 "$work/differ" | while read -r n; do
-        for f in in linux windows; do sed -n "${n}p" "$work/$f"; done
-      done
-      status=1
-    fi
-  done
-done
+bash scripts/compare-batch.sh "$lines" 7 build-windows/cli/conolux-calc-emulated \
+  build-windows-portable/cli/conolux-calc-emulated || status=1
 echo "all done in $(($(seconds) - start)) s"
 exit $status

@@ -6,17 +6,16 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${1:-$(nproc)}
+bash scripts/build.sh --target format_sweep >/dev/null
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-g++ -O2 -std=c++20 -ffp-contract=off -I. -o "$work/format_sweep" tools/format_sweep.cpp \
-  calc/result_number.cpp calc/extended.cpp calc/decimal_separator.cpp
 
 total=$((1 << 32))
 pids=()
 for ((j = 0; j < jobs; j++)); do
   first=$((total * j / jobs))
   last=$((total * (j + 1) / jobs - 1))
-  "$work/format_sweep" "$first" "$last" > "$work/out.$j" &
+  build/tools/format_sweep "$first" "$last" > "$work/out.$j" &
   pids+=($!)
 done
 status=0

@@ -72,7 +72,9 @@ if [[ ! -f $portable_deps/lib/libmpfr.a ]]; then
   echo "deb-src http://deb.debian.org/debian bookworm main" > "$src/apt/sources.list"
   apt_private=(-o Dir::Etc::SourceList="$src/apt/sources.list" -o Dir::Etc::SourceParts=/dev/null
     -o Dir::State::Lists="$src/apt/lists" -o Dir::Cache="$src/apt/cache")
-  version() { dpkg-query -W -f='${source:Version}' "$1"; }
+  # The native architecture's: with a second one installed (arm64, for
+  # scripts/cross-arm64.sh) an unqualified query prints both versions.
+  version() { dpkg-query -W -f='${source:Version}' "$1:$(dpkg --print-architecture)"; }
   gmp_version=$(version libgmp10)
   mpfr_version=$(version libmpfr6)
   if ! ls -d "$src"/gmp-[0-9]*/ "$src"/mpfr4-[0-9]*/ >/dev/null 2>&1; then

@@ -14,16 +14,19 @@ int main(int argc, char** argv) {
   UseByteStreams();
   const ParsedOptions parsed = ParseOptions(argc, argv);
   if (parsed.usageError != nullptr) return UsageError(parsed.usageError);
-  const Request& r = parsed.request;
-  const auto& e = r.entries;
-  switch (r.mode) {
+  const Request& request = parsed.request;
+  const auto& entries = request.entries;
+  const char separator = request.separator;
+  switch (request.mode) {
     case Mode::Help: return PrintUsage();
-    case Mode::Single: return RunSingle({e[0], e[1], e[2]}, r.separator);
-    case Mode::Feet: return RunFeet(e[0], e[1], e[2], r.separator);
-    case Mode::Batch: return RunBatch(r.separator);
-    case Mode::SolveFlux: return RunSolveFlux(e[0], e[1], e[2], r.separator);
-    case Mode::SolveDistance: return RunSolveDistance(e[0], e[1], e[2], r.separator);
-    case Mode::Chart: return RunChart(e[0], e[1], r.chartTo, r.chartSvg, r.separator);
+    case Mode::Single: return RunSingle({entries[0], entries[1], entries[2]}, separator);
+    case Mode::Feet: return RunFeet(entries[0], entries[1], entries[2], separator);
+    case Mode::Batch: return RunBatch(separator);
+    case Mode::SolveFlux: return RunSolveFlux(entries[0], entries[1], entries[2], separator);
+    case Mode::SolveDistance:
+      return RunSolveDistance(entries[0], entries[1], entries[2], separator);
+    case Mode::Chart:
+      return RunChart(entries[0], entries[1], request.chartTo, request.chartSvg, separator);
   }
-  return kExitFailure;
+  return kExitFailure;  // not reached: every mode is handled above
 }

@@ -85,21 +85,22 @@ std::optional<std::uint64_t> FirstChange(std::uint64_t from, const Changed& chan
 
 // Prints "<name>: <answer>" and the five results of the forward calculation
 // with it, as single mode does.
-int PrintAnswer(const char* name, const std::string& answer, const EntryTexts& entries,
-                char separator) {
-  Output out;
+int PrintAnswer(Output& out, const char* name, const std::string& answer,
+                const EntryTexts& entries, char separator) {
   out.AppendNamed(name, answer);
   return Finish(out, AppendResults(out, entries, separator));
 }
 
+// Runs a solver; a request with no answer and a failing entry end the run
+// with their message.
 template <typename Solve>
 int Run(const Solve& solve) {
+  Output out;
   try {
-    return solve();
+    return solve(out);
   } catch (const Impossible& impossible) {
     return Fail(impossible.message);
   } catch (const Exception& failure) {
-    Output out;
     return ReportStop(out, failure);
   }
 }
@@ -108,7 +109,7 @@ int Run(const Solve& solve) {
 
 int RunSolveFlux(std::string_view luxText, std::string_view angle, std::string_view distance,
                  char separator) {
-  return Run([&] {
+  return Run([&](Output& out) {
     const Extended lux = Positive(luxText, separator, "illuminance");
     CheckAngle(angle, separator);
     Positive(distance, separator, "distance");
@@ -129,13 +130,13 @@ int RunSolveFlux(std::string_view luxText, std::string_view angle, std::string_v
     const std::optional<std::uint64_t> least = FirstChange(0, reaches);
     if (!least) throw noFlux(kMaxThousandths);
     const std::string answer = ThousandthsText(*least, separator);
-    return PrintAnswer("lumen", answer, {answer, angle, distance}, separator);
+    return PrintAnswer(out, "lumen", answer, {answer, angle, distance}, separator);
   });
 }
 
 int RunSolveDistance(std::string_view luxText, std::string_view flux, std::string_view angle,
                      char separator) {
-  return Run([&] {
+  return Run([&](Output& out) {
     const Extended lux = Positive(luxText, separator, "illuminance");
     Positive(flux, separator, "flux");
     CheckAngle(angle, separator);
@@ -163,7 +164,7 @@ int RunSolveDistance(std::string_view luxText, std::string_view flux, std::strin
                        ThousandthsText(kMaxThousandths, separator) + " m"};
     }
     const std::string answer = ThousandthsText(*beyond - 1, separator);
-    return PrintAnswer("distancia", answer, {flux, angle, answer}, separator);
+    return PrintAnswer(out, "distancia", answer, {flux, angle, answer}, separator);
   });
 }
 

@@ -15,7 +15,8 @@ Markup, one construct per block (blocks are separated by blank lines):
                                  {anchos 5,2,2} on the line before sets the
                                  relative column widths, {anchos 5,2 en 10}
                                  also the table's width in cm (else 17)
-    ![Caption](name){ancho 14}   figure FIGURES_DIR/name.svg, 14 cm wide
+    ![Caption](name){ancho 14}   figure FIGURES_DIR/name.svg, 14 cm wide; the
+    {alt Text}                   next line, its description for screen readers
     > text                       shaded note
     $$ E = I / d² $$             centred formula line
     {{ejemplos DOC}}             the calculator examples of EXAMPLES.tsv whose
@@ -40,7 +41,8 @@ from xml.sax.saxutils import escape
 TEXT_WIDTH_CM = 17.0
 
 # The edition of the notes, printed at the foot of every page.
-EDITION = "versión 2, diciembre de 2026"
+EDITION = "versión 3, diciembre de 2026"
+AUTHOR = "Conolux"
 
 HEAD = """<?xml version="1.0" encoding="UTF-8"?>
 <office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
@@ -54,7 +56,7 @@ HEAD = """<?xml version="1.0" encoding="UTF-8"?>
  xmlns:meta="urn:oasis:names:tc:opendocument:xmlns:meta:1.0"
  xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0"
  office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.text">
-<office:meta><dc:title>{title}</dc:title><dc:subject>{subtitle}</dc:subject><dc:language>es-ES</dc:language></office:meta>
+<office:meta><dc:title>{title}</dc:title><dc:subject>{subtitle}</dc:subject><meta:initial-creator>{author}</meta:initial-creator><dc:creator>{author}</dc:creator><dc:language>es-ES</dc:language></office:meta>
 <office:font-face-decls>
  <style:font-face style:name="Liberation Sans" svg:font-family="'Liberation Sans'" style:font-family-generic="swiss" style:font-pitch="variable"/>
  <style:font-face style:name="Liberation Serif" svg:font-family="'Liberation Serif'" style:font-family-generic="roman" style:font-pitch="variable"/>
@@ -205,10 +207,23 @@ def keep_formulas_whole(text):
     return FORMULA_BLANKS.sub(lambda m: "\u00a0%s\u00a0" % m.group(1) if m.group(1) else "\u00a0", text)
 
 
+# A number stays on the line of its unit ("50 lm", "2 mA", "315 nm"), and the
+# groups of a long number stay together ("10 000"): Spanish typography joins
+# both with a no-break space, so a line never starts with a bare unit.
+UNITS = ("lm/W|lm/m²|lm/sr|lm/ft²|lm|lx·h|lx|cd/klm|mcd|cd|sr|kWh|Wh|kW|W/m²|W|mA|A|V|nm|mm|cm|km/s|m/s|m²|m"
+         "|K|°C|THz|GHz|MHz|PHz|EHz|Hz|h|s|Ω|%|mired")
+UNIT_BLANK = re.compile(r"(?<=\d) (?=(?:%s)(?!\w))" % UNITS)
+GROUP_BLANK = re.compile(r"(?<=\d) (?=\d{3}(?![\d,]))")
+
+
+def keep_numbers_whole(text):
+    return UNIT_BLANK.sub("\u00a0", GROUP_BLANK.sub("\u00a0", text))
+
+
 def para(style, text):
     if style in ("Cuerpo", "CuerpoSigue", "Lista", "Nota"):
         text = keep_formulas_whole(text)
-    return '<text:p text:style-name="%s">%s</text:p>\n' % (style, inline(text))
+    return '<text:p text:style-name="%s">%s</text:p>\n' % (style, inline(keep_numbers_whole(text)))
 
 
 class Document:
@@ -261,7 +276,7 @@ class Document:
         if self.body and self.body[-1].startswith('<text:p text:style-name="Cuerpo">'):
             self.body[-1] = self.body[-1].replace('"Cuerpo"', '"CuerpoSigue"', 1)
 
-    def figure(self, caption, name, width_cm):
+    def figure(self, caption, name, width_cm, alternative):
         with open("%s/%s.svg" % (self.figures, name), "rb") as f:
             svg = f.read()
         box = re.search(rb'viewBox="([-\d. ]+)"', svg).group(1).split()
@@ -272,8 +287,9 @@ class Document:
             '<text:p text:style-name="Figura"><draw:frame draw:style-name="MarcoFigura" '
             'draw:name="Figura%d" text:anchor-type="as-char" svg:width="%.3fcm" svg:height="%.3fcm">'
             '<draw:image draw:mime-type="image/svg+xml"><office:binary-data>%s</office:binary-data>'
-            '</draw:image></draw:frame></text:p>\n'
-            % (self.frames, width_cm, height_cm, base64.b64encode(svg).decode()))
+            '</draw:image><svg:title>%s</svg:title><svg:desc>%s</svg:desc></draw:frame></text:p>\n'
+            % (self.frames, width_cm, height_cm, base64.b64encode(svg).decode(), escape(caption),
+               escape(alternative)))
         self.body.append(para("PieFigura", "Figura %d. %s" % (self.frames, caption)))
 
     def example_table(self, doc):
@@ -388,7 +404,9 @@ def convert(source, figures, examples, lux):
             doc.table(header, rows, aligns, widths, width, breakable=breakable)
         elif first.startswith("!["):
             m = re.fullmatch(r"!\[(.*)\]\((\S+)\)\{ancho ([\d.]+)\}", first)
-            doc.figure(m.group(1), m.group(2), float(m.group(3)))
+            if len(rest) < 2 or not rest[1].startswith("{alt "):
+                raise SystemExit("figure %s without its {alt ...} line" % m.group(2))
+            doc.figure(m.group(1), m.group(2), float(m.group(3)), " ".join(rest[1:])[5:-1])
         elif first.startswith("{{lux"):
             lux_table(doc, lux, first[2:-2], widths, width)
         elif first.startswith("{{ejemplos "):
@@ -414,7 +432,7 @@ def convert(source, figures, examples, lux):
         else:
             doc.body.append(para("Cuerpo", " ".join(l.strip() for l in rest)))
 
-    return (HEAD.replace("{edition}", EDITION).replace("{title}", escape(title)).replace("{subtitle}", escape(subtitle))
+    return (HEAD.replace("{edition}", EDITION).replace("{author}", AUTHOR).replace("{title}", escape(title)).replace("{subtitle}", escape(subtitle))
             .replace("{automatic}", "\n".join(doc.auto)) + "".join(doc.body) + TAIL)
 
 

@@ -32,6 +32,7 @@ done
 soffice --headless -env:UserInstallation="file://$work/perfil" \
   --convert-to 'pdf:writer_pdf_Export:{"SelectPdfVersion":{"type":"long","value":"2"}}' \
   --outdir "$work/pdf" "$work"/*.fodt > /dev/null
+python3 "$src/metadatos.py" es-ES "$work"/pdf/*.pdf
 cp "$work"/pdf/*.pdf "$out/"
 
 # The worksheet goes out in the legacy Excel 97-2003 binary format, which

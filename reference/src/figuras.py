@@ -122,6 +122,16 @@ def dimension(x1, y1, x2, y2, label, offset=(0, -8), colour=GREY, size=15):
             + text((x1 + x2) / 2 + offset[0], (y1 + y2) / 2 + offset[1], label, size, colour=colour))
 
 
+def colour_strip(x0, x1, y, height, colours):
+    """A bar of colour steps from x0 to x1. Each step reaches under the whole
+    of the next one, so that no sliver of background shows between two steps
+    when a viewer smooths their edges."""
+    step = (x1 - x0) / len(colours)
+    return "".join('<rect x="%.2f" y="%d" width="%.2f" height="%d" fill="%s"/>\n' % (
+        x0 + step * i, y, step * (2 if i + 1 < len(colours) else 1), height, colour)
+        for i, colour in enumerate(colours))
+
+
 def spectrum():
     """The whole electromagnetic spectrum on a log scale, and the visible band."""
     w, h = 900, 400
@@ -142,10 +152,7 @@ def spectrum():
                 xa, y0, xz - xa, y1 - y0, col)
             b += text((xa + xz) / 2, y0 + 35, name, 15 if xz - xa > 60 else 13)
     xv0, xv1 = xpos(3.8e-7), xpos(7.8e-7)
-    for i in range(40):
-        nm = 380 + i * 10
-        b += '<rect x="%.2f" y="%d" width="%.2f" height="%d" fill="%s"/>\n' % (
-            xv0 + (xv1 - xv0) * i / 40, y0, (xv1 - xv0) / 40 + 0.3, y1 - y0, wavelength_colour(nm + 5))
+    b += colour_strip(xv0, xv1, y0, y1 - y0, [wavelength_colour(380 + i * 10 + 5) for i in range(40)])
     for exp, label in [(-12, "1 pm"), (-9, "1 nm"), (-6, "1 µm"), (-3, "1 mm"), (0, "1 m"), (3, "1 km")]:
         x = xpos(10 ** exp)
         b += line(x, y1, x, y1 + 8) + text(x, y1 + 24, label, 15)
@@ -156,10 +163,7 @@ def spectrum():
     b += ('<path d="M %.1f %d L %d %d L %d %d L %.1f %d" fill="none" stroke="%s" stroke-width="1.2" '
           'stroke-dasharray="5,4"/>\n' % (xv0, y1, vl, vy0, vr, vy0, xv1, y1, GREY))
     steps = 200
-    for i in range(steps):
-        nm = 380 + 400 * (i + 0.5) / steps
-        b += '<rect x="%.2f" y="%d" width="%.2f" height="%d" fill="%s"/>\n' % (
-            vl + (vr - vl) * i / steps, vy0, (vr - vl) / steps + 0.4, vy1 - vy0, wavelength_colour(nm))
+    b += colour_strip(vl, vr, vy0, vy1 - vy0, [wavelength_colour(380 + 400 * (i + 0.5) / steps) for i in range(steps)])
     for nm in range(400, 781, 50):
         x = vl + (vr - vl) * (nm - 380) / 400
         b += line(x, vy1, x, vy1 + 7) + text(x, vy1 + 22, "%d" % nm, 15)
@@ -181,11 +185,7 @@ def sensitivity():
         return left + (right - left) * (nm - 380) / 400, bottom - (bottom - top) * v
     b = ""
     steps = 160
-    for i in range(steps):
-        nm = 380 + 400 * (i + 0.5) / steps
-        x, _ = pos(380 + 400 * i / steps, 0)
-        b += '<rect x="%.2f" y="%d" width="%.2f" height="12" fill="%s"/>\n' % (
-            x, bottom + 2, (right - left) / steps + 0.4, wavelength_colour(nm))
+    b += colour_strip(left, right, bottom + 2, 12, [wavelength_colour(380 + 400 * (i + 0.5) / steps) for i in range(steps)])
     for v in (0, 0.25, 0.5, 0.75, 1.0):
         _, y = pos(380, v)
         b += line(left, y, right, y, "#d0d7de", 1) + text(left - 8, y + 5, ("%.2f" % v).replace(".", ","), 15, "end")
@@ -264,15 +264,12 @@ def kelvin_scale():
         return left + (right - left) * (k - lo) / (hi - lo)
     b = text(w / 2, 24, "Temperatura de color correlacionada (K)", 16, colour=BLUE, weight="bold")
     steps = 170
-    for i in range(steps):
-        k = lo + (hi - lo) * (i + 0.5) / steps
-        b += '<rect x="%.2f" y="%d" width="%.2f" height="%d" fill="%s"/>\n' % (
-            left + (right - left) * i / steps, y0, (right - left) / steps + 0.4, y1 - y0, kelvin_colour(k))
+    b += colour_strip(left, right, y0, y1 - y0, [kelvin_colour(lo + (hi - lo) * (i + 0.5) / steps) for i in range(steps)])
     b += '<rect x="%d" y="%d" width="%d" height="%d" fill="none" stroke="#9aa5b1"/>\n' % (left, y0, right - left, y1 - y0)
     for k in range(2000, 10001, 1000):
         x = xpos(k)
         b += line(x, y1, x, y1 + 7) + text(x, y1 + 23, "%d" % k, 15)
-    marks = [(1900, "vela"), (2700, "incandescente"), (3200, "halógena, teatro"),
+    marks = [(1900, "vela"), (2700, "incandescente"), (3200, "tungsteno de teatro"),
              (4000, "LED neutro"), (5250, "sol de mediodía"), (6500, "cielo nublado"),
              (9000, "cielo azul, sombra")]
     # Three heights, so that no label runs into a neighbour's tick.
@@ -443,7 +440,7 @@ def centre_and_edge():
     b += text(xe - 8, ye + 24, "borde = %s lx" % ("%.2f" % edge).replace(".", ","), 17, "end", "#c0392b")
     for x in (-1.0, -0.5, 0.0, 0.5, 1.0):
         px, _ = pos(x * radius, emin)
-        b += line(px, bottom, px, bottom + 6) + text(px, bottom + 24, ("%.2f" % (x * radius)).replace(".", ","), 16)
+        b += line(px, bottom, px, bottom + 6) + text(px, bottom + 24, ("%.2f" % (x * radius)).replace(".", ",").replace("-", "−"), 16)
     b += text((left + right) / 2, bottom + 52, "Distancia al centro del círculo (m)", 17, colour=GREY)
     b += text(24, (top + bottom) / 2, "Iluminancia (lx)", 17, colour=GREY,
               extra=' transform="rotate(-90 24 %d)"' % ((top + bottom) / 2))

@@ -29,6 +29,7 @@ std::vector<BiffRecord> SplitBiffRecords(std::string_view stream);
 
 inline constexpr uint16_t kBiffBof = 0x0809;
 inline constexpr uint16_t kBiffFormula = 0x0006;
+inline constexpr uint16_t kBiffString = 0x0207;  // the text result of the FORMULA record before it
 inline constexpr uint16_t kBiff8Version = 0x0600;
 inline constexpr uint16_t kBofWorkbookGlobals = 0x0005;
 inline constexpr uint16_t kBofWorksheet = 0x0010;

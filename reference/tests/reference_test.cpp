@@ -14,6 +14,8 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <numbers>
+#include <optional>
 #include <set>
 #include <regex>
 #include <sstream>
@@ -314,7 +316,7 @@ TEST(LuxTable, TheDocumentsPrintTheTableValues) {
     }
     for (std::sregex_iterator d(source.begin(), source.end(), inlineLux), end; d != end; ++d) {
       ASSERT_TRUE(byKey.contains((*d)[1])) << pdf << ": no key " << (*d)[1];
-      EXPECT_TRUE(std::regex_search(text, std::regex(DocumentLuxPattern(byKey[(*d)[1]].lux) + " lx")))
+      EXPECT_TRUE(std::regex_search(text, std::regex(DocumentLuxPattern(byKey[(*d)[1]].lux) + "(?: |\u00a0)lx")))
           << pdf << " lacks the lux of " << (*d)[1];
       ++checked;
     }
@@ -402,6 +404,65 @@ INSTANTIATE_TEST_SUITE_P(
       return name.substr(0, name.find('.'));
     });
 
+// Slips a reader or a reviewer found in earlier editions, and the faults that
+// would bring them back. Each pattern must match nowhere in its documents
+// (all eight when the document is empty). A pattern about line breaks is
+// searched in the text as laid out; any other in the text with its blanks
+// collapsed and the menu captions cut out, so that a phrase broken across two
+// lines is found all the same.
+struct ForbiddenText {
+  enum Scope { kLines, kProse } scope;
+  const char* document;  // "" for every document
+  const char* pattern;   // ECMAScript regular expression
+  const char* why;
+};
+
+constexpr ForbiddenText kForbiddenTexts[] = {
+    {ForbiddenText::kLines, "",
+     "[0-9]\n[ \t]*(lm|lx|cd|mcd|sr|kWh|Wh|W|V|mA|A|nm|mm|cm|km/s|m|K|°C|THz|GHz|MHz|Hz|h|s|Ω|%|mired)([ .,;:)/]|$)",
+     "a unit at the start of a line, cut from its number: join them with a no-break space"},
+    {ForbiddenText::kProse, "", "DB-SU ?4", "the section of the building code is DB-SUA, SUA 4"},
+    {ForbiddenText::kProse, "", "¿Cuantos|Lamparas|Electromagnètico|Escalas Kelvin",
+     "a document is cited by its title; a menu caption only as the menu spells it, in the captions cut out below"},
+    {ForbiddenText::kProse, "", "\\bEnter\\b", "the key is Intro on a Spanish keyboard"},
+    {ForbiddenText::kProse, "", "\\b[Ll]a LED\\b", "la lámpara LED: a LED is masculine"},
+    {ForbiddenText::kProse, "", "micro grado", "microgrado recíproco, one word"},
+    {ForbiddenText::kProse, "", "\\b(UNE-EN|CIE|EN|ISO|IEC) (12464-1|12193|1838|62471|97|21348|60061-1|60601-2-41)\\b(?!:| \\(EN )",
+     "a standard cited without its year"},
+    {ForbiddenText::kProse, "BombillasLED27.pdf", "volúmenes 1 y 2", "a 230 V luminaire is admitted from volume 2 only"},
+    {ForbiddenText::kProse, "EquivalenciaLumenLux.pdf", "suele ser mayor que la media",
+     "a real beam's centre gets less than the calculator's uniform cone, not more"},
+    {ForbiddenText::kProse, "LEDSALTABRILLO.pdf", "tome la cuenta como un mínimo", "say what the figure is the least of"},
+    {ForbiddenText::kProse, "CuantosLuxdebotenerDUREDAVE1.pdf", "Lo nuevo de la edición de 2022",
+     "cylindrical and wall values were in the 2011 edition already"},
+};
+
+const char* const kMenuCaptions[] = {"¿Cuantos LUX necesito 1?", "¿Cuantos LUX necesito 2?", "Escalas Kelvin de Luz",
+                                     "Espectro Electromagnètico", "Lamparas LED E27"};
+
+std::string WithoutMenuCaptions(std::string text) {
+  for (const char* caption : kMenuCaptions)
+    for (size_t at; (at = text.find(caption)) != std::string::npos;) text.erase(at, std::strlen(caption));
+  return text;
+}
+
+TEST(DocumentText, NoneOfTheKnownSlips) {
+  const char* const kPdfs[] = {"espectro.pdf", "usodeLED.pdf", "BombillasLED27.pdf", "LEDSALTABRILLO.pdf",
+                               "escalaskelvin.pdf", "CuantosLumenesNecesito.pdf",
+                               "CuantosLuxdebotenerDUREDAVE1.pdf", "EquivalenciaLumenLux.pdf"};
+  for (const char* pdf : kPdfs) {
+    const std::string laidOut = PdfText(pdf);
+    const std::string prose = WithoutMenuCaptions(CollapseBlanks(laidOut));
+    for (const auto& forbidden : kForbiddenTexts) {
+      if (*forbidden.document != '\0' && std::string(forbidden.document) != pdf) continue;
+      const std::string& text = forbidden.scope == ForbiddenText::kLines ? laidOut : prose;
+      std::smatch m;
+      if (std::regex_search(text, m, std::regex(forbidden.pattern)))
+        ADD_FAILURE() << pdf << ": \"" << std::regex_replace(m.str(), std::regex("\n"), "\\n") << "\": " << forbidden.why;
+    }
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Language: Spain's Spanish throughout
 
@@ -481,14 +542,9 @@ TEST(Language, OneTermForEachIdea) {
 
 TEST(Language, EveryWordIsInSpainsDictionary) {
   // The menu's own captions are quoted exactly as the menu shows them.
-  const char* const kCaptions[] = {"¿Cuantos LUX necesito 1?", "¿Cuantos LUX necesito 2?", "Escalas Kelvin de Luz",
-                                   "Espectro Electromagnètico", "Lamparas LED E27"};
   const auto words = std::filesystem::temp_directory_path() / "conolux_reference_words.txt";
   for (const auto& [name, original] : ReaderTexts()) {
-    std::string text = original;
-    for (const char* caption : kCaptions)
-      for (size_t at; (at = text.find(caption)) != std::string::npos;) text.erase(at, std::strlen(caption));
-    std::ofstream(words, std::ios::binary) << text;
+    std::ofstream(words, std::ios::binary) << WithoutMenuCaptions(original);
     const std::string unknown =
         RunCommand(std::string(CONOLUX_HUNSPELL) + " -d es_ES -p " +
                    ShellQuote((kReferenceDir / "tests" / "vocabulario_tecnico.txt").string()) + " -l < " +
@@ -539,6 +595,18 @@ std::vector<QuotedExample> LoadQuotedExamples() {
   return examples;
 }
 
+// The calculator's cone worked out independently, in double precision:
+// diameter, area, side, intensity, illuminance.
+std::array<double, 5> ConeInDouble(double flux, double angleDegrees, double distance) {
+  const double half = angleDegrees / 2 * std::numbers::pi / 180;
+  const double radius = distance * std::tan(half);
+  const double area = std::numbers::pi * radius * radius;
+  const double intensity = flux / (2 * std::numbers::pi * (1 - std::cos(half)));
+  return {2 * radius, area, std::sqrt(area), intensity, intensity / (distance * distance)};
+}
+
+double DecimalComma(const std::string& text) { return std::stod(std::regex_replace(text, std::regex(","), ".")); }
+
 std::vector<std::string> CalculatorTexts(const std::array<std::string, 3>& entries, char separator) {
   std::vector<std::string> texts;
   Calculate(
@@ -554,6 +622,27 @@ TEST(QuotedExamples, TheCalculatorGivesWhatTheDocumentsQuote) {
   for (const auto& example : examples) {
     const std::vector<std::string> expected(example.results.begin(), example.results.end());
     EXPECT_EQ(CalculatorTexts(example.entries, ','), expected) << example.document << ": " << example.label;
+  }
+}
+
+TEST(QuotedExamples, AgreeWithTheFormulasInDouble) {
+  // The calculator keeps each quantity in single precision, so a quoted
+  // figure may differ from the exact one by float rounding as well as by the
+  // rounding of the last digit shown: a few parts in ten million, which is
+  // some hundredths at 418 245 cd. A quoted row off by more than that is
+  // not what the formulas give, whatever the calculator says.
+  const char* const kNames[] = {"diameter", "area", "side", "intensity", "illuminance"};
+  for (const auto& example : LoadQuotedExamples()) {
+    const auto exact = ConeInDouble(DecimalComma(example.entries[0]), DecimalComma(example.entries[1]),
+                                    DecimalComma(example.entries[2]));
+    for (size_t k = 0; k < exact.size(); ++k) {
+      const std::string& shown = example.results[k];
+      const size_t comma = shown.find(',');
+      const int decimals = comma == std::string::npos ? 0 : static_cast<int>(shown.size() - comma - 1);
+      const double tolerance = 0.5 * std::pow(10.0, -decimals) + 5e-7 * std::abs(exact[k]);
+      EXPECT_NEAR(DecimalComma(shown), exact[k], tolerance)
+          << example.document << ": " << example.label << ", " << kNames[k];
+    }
   }
 }
 
@@ -612,6 +701,34 @@ class WorksheetTest : public ::testing::Test {
     return cells;
   }
 
+  // The cached result of a formula that yields a text: the text, or nothing
+  // when the result is not a text. BIFF8 stores an empty text in the FORMULA
+  // record itself and any other text in the STRING record that follows it.
+  std::optional<std::string> CachedText(int sheet, const std::string& cell) const {
+    const uint16_t column = static_cast<uint16_t>(cell[0] - 'A');
+    const uint16_t row = static_cast<uint16_t>(std::stoi(cell.substr(1)) - 1);
+    int current = -1;
+    for (size_t i = 0; i < records_.size(); ++i) {
+      const auto& data = records_[i].data;
+      if (records_[i].type == kBiffBof && data.size() >= 4 && Le16(data, 2) == kBofWorksheet) ++current;
+      if (records_[i].type != kBiffFormula || data.size() < 14 || current != sheet || Le16(data, 0) != row ||
+          Le16(data, 2) != column)
+        continue;
+      if (Le16(data, 12) != 0xFFFF) return std::nullopt;
+      if (data[6] == 3) return std::string();
+      if (data[6] != 0 || i + 1 >= records_.size() || records_[i + 1].type != kBiffString) return std::nullopt;
+      const auto& text = records_[i + 1].data;  // length, 8/16-bit flag, characters
+      if (text.size() < 3) return std::nullopt;
+      const size_t length = Le16(text, 0);
+      if ((text[2] & 1) == 0) return std::string(text.substr(3, length));
+      std::string ascii;
+      for (size_t k = 0; k < length && 3 + 2 * k + 1 < text.size(); ++k) ascii += text[3 + 2 * k];
+      return ascii;
+    }
+    ADD_FAILURE() << "no formula in sheet " << sheet + 1 << " cell " << cell;
+    return std::nullopt;
+  }
+
   // The cached result of the formula in a cell given as on screen ("B25").
   double Cached(int sheet, const std::string& cell) const {
     const uint16_t column = static_cast<uint16_t>(cell[0] - 'A');
@@ -658,6 +775,36 @@ TEST_F(WorksheetTest, LumenMethodGivesTheWorkedExampleOfTheSecondLuxNote) {
   EXPECT_EQ(Cached(0, "B25"), 11.0);
   EXPECT_EQ(Cached(0, "B30"), 12.0);
   EXPECT_NEAR(Cached(0, "B34"), 553.142857, 1e-5);
+}
+
+TEST_F(WorksheetTest, StoresTheResultsAViewerShowsWithoutRecalculating) {
+  // Many viewers show the results stored in the file rather than work the
+  // formulas out; these are what they show for the worked office (8 x 6 m,
+  // h = 2 m, twelve 36 W panels giving 553.14 lx) and the first lamp of the
+  // beam sheet (50 lm, 38 degrees, 4 m).
+  const auto lamp = ConeInDouble(50, 38, 4);
+  const double edge = lamp[4] * std::pow(std::cos(19 * std::numbers::pi / 180), 3);
+  struct Stored {
+    int sheet;
+    const char* cell;
+    double value;  // NaN: an empty text, so that the warning cell shows nothing
+  };
+  const Stored kStored[] = {{0, "B19", 48},
+                            {0, "B20", 2.0},
+                            {0, "B36", 12 * 36 / 48.0},
+                            {0, "B37", 12 * 36 / 48.0 / (553.142857 / 100)},
+                            {0, "D22", std::nan("")},
+                            {1, "J6", 50 / lamp[1]},
+                            {1, "K6", edge}};
+  for (const auto& stored : kStored) {
+    if (std::isnan(stored.value)) {
+      EXPECT_EQ(CachedText(stored.sheet, stored.cell), std::optional<std::string>(""))
+          << "sheet " << stored.sheet + 1 << " cell " << stored.cell << " must store an empty text";
+    } else {
+      EXPECT_NEAR(Cached(stored.sheet, stored.cell), stored.value, 1e-5 * stored.value)
+          << "sheet " << stored.sheet + 1 << " cell " << stored.cell;
+    }
+  }
 }
 
 TEST_F(WorksheetTest, BeamTableShowsWhatTheCalculatorShows) {

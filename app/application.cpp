@@ -1,13 +1,13 @@
 #include "app/application.h"
 
 #include "app/application_title.h"
-#include "app/error_box.h"
 #include "app/qt_translations.h"
 #include "app/termination_signals.h"
 #include "calc/decimal_separator.h"
 #include "calc/exception.h"
 #include "ui/form_create_event.h"
 #include "ui/handler_boundary.h"
+#include "ui/message_box.h"
 
 namespace conolux {
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -107,6 +108,16 @@ void ShowMessageBox(QMessageBox::Icon icon, const QString& caption, const QStrin
   }
   new CopyKeys(box, text);
   box.exec();
+}
+
+void ShowErrorBox(const QString& caption, const QString& text) {
+  ShowMessageBox(QMessageBox::Critical, caption, text);
+}
+
+void ShowMathErrorBox(const std::string& report) {
+  ShowMessageBox(QMessageBox::Critical,
+                 QFileInfo(QCoreApplication::applicationFilePath()).fileName(),
+                 QString::fromStdString(report));
 }
 
 }  // namespace conolux

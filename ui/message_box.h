@@ -4,8 +4,21 @@
 
 #include <QMessageBox>
 #include <QString>
+#include <string>
 
 namespace conolux {
+
+// The box in which the application shows every failure: critical icon,
+// `caption` (the application title) and `text`, shown as ShowMessageBox shows
+// it. Owned by no window, so it blocks the whole program while up.
+//   ("conolux", "Cannot open file luxnecesa.txt.")
+void ShowErrorBox(const QString& caption, const QString& text);
+
+// The box in which the run time reports a math error of its own: critical
+// icon, `report` as the text, captioned with the program file's name without
+// its folder.
+//   ("pow: OVERFLOW error") -> caption "conolux", text "pow: OVERFLOW error"
+void ShowMathErrorBox(const std::string& report);
 
 // Shows a modal box owned by no window, with `icon`, `caption`, `text` (plain
 // text, never markup) and one OK button that Enter and Escape press; returns

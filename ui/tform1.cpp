@@ -13,7 +13,6 @@
 #include "ui/form_auto_size.h"
 #include "ui/form_create_event.h"
 #include "ui/handler_boundary.h"
-#include "ui/math_error_box.h"
 #include "ui/message_box.h"
 #include "ui/menu_access_keys.h"
 #include "ui/notes_file.h"

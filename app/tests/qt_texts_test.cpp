@@ -12,7 +12,7 @@
 
 #include "app/application.h"
 #include "calc/exception.h"
-#include "ui/math_error_box.h"
+#include "ui/message_box.h"
 #include "ui/tform1.h"
 
 namespace conolux {

@@ -20,10 +20,10 @@
 
 #include "app/application.h"
 #include "app/application_title.h"
-#include "app/error_box.h"
 #include "calc/decimal_separator.h"
 #include "calc/exception.h"
 #include "ui/handler_boundary.h"
+#include "ui/message_box.h"
 #include "ui/tform1.h"
 
 namespace conolux {

@@ -2,15 +2,10 @@
 // a failure part-way leaves on screen.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QFileInfo>
-#include <QMessageBox>
 #include <QSet>
-#include <QTimer>
 
 #include "calc/decimal_separator.h"
 #include "calc/exception.h"
-#include "ui/math_error_box.h"
 #include "ui/tform1.h"
 
 namespace conolux {
@@ -148,28 +143,6 @@ TEST_F(CalculationTest, ResultsWiderThanTheirBoxesShowTheirFirstCharacters) {
     }
   }
   EXPECT_EQ(tooWide, (QSet<QString>{"Edit4", "Edit5", "Edit6", "Edit7"}));
-}
-
-TEST(MathErrorBoxTest, IsAnOwnerlessErrorBoxCaptionedWithTheProgramFileName) {
-  struct {
-    QString caption, text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QStringList buttons;
-    bool ownerless = false;
-  } seen;
-  QTimer::singleShot(0, [&] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    ASSERT_NE(box, nullptr);
-    seen = {box->windowTitle(), box->text(), box->icon(), {}, box->parentWidget() == nullptr};
-    for (QAbstractButton* button : box->buttons()) seen.buttons << button->text();
-    box->accept();
-  });
-  ShowMathErrorBox("pow: OVERFLOW error");
-  EXPECT_EQ(seen.caption, QFileInfo(QCoreApplication::applicationFilePath()).fileName());
-  EXPECT_EQ(seen.text, QStringLiteral("pow: OVERFLOW error"));
-  EXPECT_EQ(seen.icon, QMessageBox::Critical);
-  EXPECT_EQ(seen.buttons, QStringList({"OK"}));
-  EXPECT_TRUE(seen.ownerless);
 }
 
 }  // namespace

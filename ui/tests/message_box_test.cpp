@@ -1,10 +1,12 @@
-// The program's message boxes: long words wrap inside the box, and Ctrl+C
-// copies the box as plain text.
+// The program's message boxes: long words wrap inside the box, Ctrl+C copies
+// the box as plain text, and the math-error box's caption.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFileInfo>
 #include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -117,6 +119,28 @@ TEST(MessageBoxTest, TheCopyKeepsALongTextWhole) {
   EXPECT_EQ(QGuiApplication::clipboard()->text(),
             MessageBoxClipboardText(QStringLiteral("Information"), message, {QStringLiteral("OK")}));
   EXPECT_FALSE(QGuiApplication::clipboard()->text().contains(kBreak));
+}
+
+TEST(MathErrorBoxTest, IsAnOwnerlessErrorBoxCaptionedWithTheProgramFileName) {
+  struct {
+    QString caption, text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QStringList buttons;
+    bool ownerless = false;
+  } seen;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    seen = {box->windowTitle(), box->text(), box->icon(), {}, box->parentWidget() == nullptr};
+    for (QAbstractButton* button : box->buttons()) seen.buttons << button->text();
+    box->accept();
+  });
+  ShowMathErrorBox("pow: OVERFLOW error");
+  EXPECT_EQ(seen.caption, QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+  EXPECT_EQ(seen.text, QStringLiteral("pow: OVERFLOW error"));
+  EXPECT_EQ(seen.icon, QMessageBox::Critical);
+  EXPECT_EQ(seen.buttons, QStringList({"OK"}));
+  EXPECT_TRUE(seen.ownerless);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The reference material: the notes panes filled at creation, the documents
-// of the "Apuntes" menu, and the About box.
+// The notes panes filled at creation, the documents of the "Apuntes" menu
+// and the About box: what the form reads from the working folder or opens.
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>

@@ -17,8 +17,24 @@ class DialogKeyFilter;
 class FormAutoSize;
 
 // The controls are the members uic generates from tform1.ui, named as in the
-// form: Image1, Label1-Label13, Edit1-Edit7, Button1, Memo1, Memo2, Panel1,
-// MainMenu1 and its menus and items.
+// form. What each holds:
+//   Edit2    entry: luminous flux, lumen                (stored: 50)
+//   Edit1    entry: beam angle, degrees                 (stored: 38)
+//   Edit3    entry: distance to the lit surface, metres (stored: 4)
+//   Edit4    result: diameter of the lit area, metres
+//   Edit6    result: lit area, square metres
+//   Label12  result: side of the square of equal area, metres
+//   Edit7    result: intensity, candela
+//   Edit5    result: illuminance at the centre, lux
+//   Button1  "Calcular": runs Button1Click
+//   Memo1    notes pane filled from luxnecesa.txt (lighting needs)
+//   Memo2    notes pane filled from equival.txt (lumen-watt equivalences)
+//   Panel1   the square of equal area, drawn under its heading Label10
+//   Image1   the picture of the lamp, with the boxes placed on it
+//   Label1-Label13  captions and units beside the boxes, the notice Label8;
+//            Label12 is the result above
+//   MainMenu1  menus Archivo1 (Salir1), Teora1 "Apuntes" (one item per
+//              document) and the item Acercade1 "Acerca de..."
 class TForm1 : public QMainWindow, public Ui::TForm1 {
   Q_OBJECT
 

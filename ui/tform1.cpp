@@ -46,17 +46,20 @@ TForm1::TForm1(QWidget* parent)
                              {3, QStringLiteral(":/lamp@3x.jpg")}});
 
   Bind(Button1, &QAbstractButton::clicked, &TForm1::Button1Click);
-  Bind(Salir1, &QAction::triggered, &TForm1::Salir1Click);
-  Bind(EspectroElectromagntico1, &QAction::triggered, &TForm1::EspectroElectromagntico1Click);
-  Bind(DefinicionesyusodeLEDS1, &QAction::triggered, &TForm1::DefinicionesyusodeLEDS1Click);
-  Bind(LamparasLEDE271, &QAction::triggered, &TForm1::LamparasLEDE271Click);
-  Bind(LEDsdealtobrillo1, &QAction::triggered, &TForm1::LEDsdealtobrillo1Click);
-  Bind(EscalasKelvindeLuz1, &QAction::triggered, &TForm1::EscalasKelvindeLuz1Click);
-  Bind(CuantosLUXnecesito11, &QAction::triggered, &TForm1::CuantosLUXnecesito11Click);
-  Bind(CuantosLUXnecesito21, &QAction::triggered, &TForm1::CuantosLUXnecesito21Click);
-  Bind(PasajedeLumenaLux1, &QAction::triggered, &TForm1::PasajedeLumenaLux1Click);
-  Bind(DravelinesunExcel1, &QAction::triggered, &TForm1::DravelinesunExcel1Click);
-  Bind(Acercade1, &QAction::triggered, &TForm1::Acercade1Click);
+  const std::pair<QAction*, void (TForm1::*)()> menuItems[] = {
+      {Salir1, &TForm1::Salir1Click},
+      {EspectroElectromagntico1, &TForm1::EspectroElectromagntico1Click},
+      {DefinicionesyusodeLEDS1, &TForm1::DefinicionesyusodeLEDS1Click},
+      {LamparasLEDE271, &TForm1::LamparasLEDE271Click},
+      {LEDsdealtobrillo1, &TForm1::LEDsdealtobrillo1Click},
+      {EscalasKelvindeLuz1, &TForm1::EscalasKelvindeLuz1Click},
+      {CuantosLUXnecesito11, &TForm1::CuantosLUXnecesito11Click},
+      {CuantosLUXnecesito21, &TForm1::CuantosLUXnecesito21Click},
+      {PasajedeLumenaLux1, &TForm1::PasajedeLumenaLux1Click},
+      {DravelinesunExcel1, &TForm1::DravelinesunExcel1Click},
+      {Acercade1, &TForm1::Acercade1Click},
+  };
+  for (const auto& [item, handler] : menuItems) Bind(item, &QAction::triggered, handler);
 
   GiveAutomaticAccessKeys(MainMenu1->actions());
   GiveAutomaticAccessKeys(Archivo1->actions());

@@ -321,14 +321,14 @@ def lux_table(doc, lux, directive, widths, width):
     kind, keys = words[0], words[1:]
     if kind == "lux":
         rows = [[r[1], lux_text(r[2])] for r in lux_rows(lux, keys)]
-        doc.table(["Local o tarea", "Em (lx)"], rows, "lr", widths or [9, 3], width)
+        doc.table(["Local o tarea", "E~m~ (lx)"], rows, "lr", widths or [9, 3], width)
     elif kind == "lux-completa":
         rows = []
         for r in lux_rows(lux, keys):
             if len(r) < 6:
                 raise SystemExit("%s has no uniformity, glare or colour rendering" % r[0])
             rows.append([r[1], lux_text(r[2])] + r[3:6])
-        doc.table(["Local o tarea", "Em (lx)", "U0 mín.", "UGR máx.", "Ra mín."], rows, "lrccc",
+        doc.table(["Local o tarea", "E~m~ (lx)", "U~0~ mín.", "UGR máx.", "Ra mín."], rows, "lrccc",
                   widths or [7, 2.4, 1.6, 1.7, 1.6], width)
     elif kind == "lux-m2":
         factor = float(keys[0].replace(",", "."))
@@ -336,7 +336,7 @@ def lux_table(doc, lux, directive, widths, width):
         for r in lux_rows(lux, keys[1:]):
             per_m2 = "-".join("%d" % round(int(n) / factor) for n in r[2].split("-"))
             rows.append([r[1], lux_text(r[2]), lux_text(per_m2)])
-        doc.table(["Local o tarea", "Em (lx)", "Lúmenes por m²"], rows, "lrr", widths or [7, 2.5, 3.5], width)
+        doc.table(["Local o tarea", "E~m~ (lx)", "Lúmenes por m²"], rows, "lrr", widths or [7, 2.5, 3.5], width)
     else:
         raise SystemExit("unknown table %r" % kind)
 

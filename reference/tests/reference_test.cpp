@@ -558,7 +558,7 @@ TEST(Language, EveryWordIsInSpainsDictionary) {
   std::filesystem::remove(words);
 }
 
-TEST(Language, EveryDocumentIsTaggedSpainsSpanish) {
+TEST(Language, EveryDocumentDeclaresSpainsSpanishAndDescribesItsFigures) {
   for (const char* pdf : {"espectro.pdf", "usodeLED.pdf", "BombillasLED27.pdf", "LEDSALTABRILLO.pdf",
                           "escalaskelvin.pdf", "CuantosLumenesNecesito.pdf", "CuantosLuxdebotenerDUREDAVE1.pdf",
                           "EquivalenciaLumenLux.pdf"}) {
@@ -567,6 +567,17 @@ TEST(Language, EveryDocumentIsTaggedSpainsSpanish) {
     const std::regex lang("/Lang\\s*\\(([^)]*)\\)");
     for (std::sregex_iterator m(bytes.begin(), bytes.end(), lang), end; m != end; ++m) tags.insert((*m)[1]);
     EXPECT_EQ(tags, std::set<std::string>{"es-ES"}) << pdf;
+    // Catalogues and archives read the language from the XMP metadata, and a
+    // screen reader describes each figure by its alternative text.
+    EXPECT_TRUE(std::regex_search(bytes, std::regex("<dc:language>\\s*<rdf:Bag>\\s*<rdf:li>es-ES</rdf:li>")))
+        << pdf << ": no dc:language in the XMP metadata";
+    const std::string source = ReadFile(kReferenceDir / "src" / "documentos" /
+                                        (std::filesystem::path(pdf).stem().string() + ".txt"));
+    const std::regex figure("\\n!\\["), alternative("/Alt\\s*[(<]");
+    const auto figures = std::distance(std::sregex_iterator(source.begin(), source.end(), figure), std::sregex_iterator());
+    const auto descriptions =
+        std::distance(std::sregex_iterator(bytes.begin(), bytes.end(), alternative), std::sregex_iterator());
+    EXPECT_EQ(descriptions, figures) << pdf << ": figures without alternative text";
   }
 }
 

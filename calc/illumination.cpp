@@ -6,6 +6,7 @@
 #include "entry_number.h"
 #include "exception.h"
 #include "extended.h"
+#include "fp_environment.h"
 #include "result_number.h"
 
 namespace conolux {

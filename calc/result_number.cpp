@@ -6,6 +6,8 @@
 
 #include "decimal_separator.h"
 #include "extended.h"
+#include "fp_environment.h"
+#include "power_of_ten.h"
 
 namespace conolux {
 namespace {

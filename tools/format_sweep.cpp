@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "calc/extended.h"
+#include "calc/fp_environment.h"
 #include "calc/result_number.h"
 
 namespace {

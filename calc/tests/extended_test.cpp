@@ -12,6 +12,8 @@
 #include <limits>
 #include <string>
 
+#include "calc/power_of_ten.h"
+
 namespace conolux {
 namespace {
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "calc/fp_environment.h"
+
 namespace conolux {
 namespace {
 

@@ -1,4 +1,4 @@
-#include "extended.h"
+#include "power_of_ten.h"
 
 #include <array>
 #include <cstddef>

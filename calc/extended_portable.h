@@ -1,0 +1,134 @@
+// Extended in software: a class that does the x87's 80-bit arithmetic on
+// MPFR (extended_portable.cpp), bit for bit, where long double is another
+// format (ARM64, where it is 128 bits wide; MSVC, where it is a double) or
+// when the build sets CONOLUX_PORTABLE_EXTENDED=1. Included through
+// extended.h, which picks this backend.
+//   Extended(1) / Extended(3)                        -> 0xa…aab × 2^-65, as on the x87
+//   static_cast<float>(Extended(1) / Extended(3))    -> 0.333333343f
+//   static_cast<double>(Extended(1) / Extended(3))   -> 0.33333333333333331
+//   static_cast<int>(Extended(-2.9))                 -> -2
+//   static_cast<std::uint64_t>(Extended(1e18) - Extended(1)) -> 999999999999999999
+//   static_cast<double>(std::numeric_limits<Extended>::max()) -> inf
+#pragma once
+
+#include <cstdint>
+#include <limits>
+
+namespace conolux {
+
+// Holds its value the way the multiple-precision library lays out a 64-bit
+// number (kind and sign, binary exponent, one 64-bit significand word), so
+// copying it is copying three words and no operation allocates. Every
+// operation rounds to 64 bits, then to the subnormal precision when the
+// result lies below 2^-16382, so the result is the x87 result.
+class Extended {
+ public:
+  constexpr Extended() = default;  // +0
+  // Exact: every int, float and double fits.
+  Extended(int v);     // NOLINT(google-explicit-constructor)
+  Extended(float v);   // NOLINT(google-explicit-constructor)
+  Extended(double v);  // NOLINT(google-explicit-constructor)
+  // Rounded to nearest: long double may be wider than extended.
+  explicit Extended(long double v);
+
+  // Rounded to nearest even; values beyond the format's range become
+  // infinities, values below its normal range subnormals or zero.
+  explicit operator float() const;
+  explicit operator double() const;
+  // Exact where long double is the x87 format or wider (the 128-bit format
+  // of ARM64); the checks use it to hand values to long double code.
+  explicit operator long double() const;
+  // Truncated toward zero, as the built-in conversions; the value must fit.
+  explicit operator int() const;
+  explicit operator std::uint64_t() const;
+
+  friend Extended operator+(const Extended& a, const Extended& b);
+  friend Extended operator-(const Extended& a, const Extended& b);
+  friend Extended operator*(const Extended& a, const Extended& b);
+  friend Extended operator/(const Extended& a, const Extended& b);
+  friend Extended operator-(const Extended& a);
+  Extended& operator+=(const Extended& b) { return *this = *this + b; }
+  Extended& operator-=(const Extended& b) { return *this = *this - b; }
+  Extended& operator*=(const Extended& b) { return *this = *this * b; }
+  Extended& operator/=(const Extended& b) { return *this = *this / b; }
+
+  // As for IEEE numbers: a NaN is unordered and unequal to everything.
+  friend bool operator==(const Extended& a, const Extended& b);
+  friend bool operator!=(const Extended& a, const Extended& b) { return !(a == b); }
+  friend bool operator<(const Extended& a, const Extended& b);
+  friend bool operator>(const Extended& a, const Extended& b) { return b < a; }
+  friend bool operator<=(const Extended& a, const Extended& b);
+  friend bool operator>=(const Extended& a, const Extended& b) { return b <= a; }
+
+  friend bool IsNan(const Extended& v) { return v.kind_ == kNan || v.kind_ == -kNan; }
+  friend bool IsInf(const Extended& v) { return v.kind_ == kInf || v.kind_ == -kInf; }
+  friend bool IsFinite(const Extended& v) { return !IsNan(v) && !IsInf(v); }
+  friend bool SignBit(const Extended& v) { return v.kind_ < 0; }
+  friend Extended Abs(const Extended& v) {
+    Extended a = v;
+    if (a.kind_ < 0) a.kind_ = -a.kind_;
+    return a;
+  }
+  friend Extended Floor(const Extended& v);
+  friend Extended Rint(const Extended& v);
+  // As on the x87 path: BinaryExponent(Extended(0.75)) -> 0.
+  friend int BinaryExponent(const Extended& v) { return static_cast<int>(v.exponent_); }
+
+  // The largest finite value, the smallest normal one, the smallest
+  // subnormal, +infinity and a quiet NaN.
+  static Extended Max();
+  static Extended MinNormal();
+  static Extended DenormMin();
+  static Extended Infinity();
+  static Extended QuietNaN();
+
+  // The kinds, numbered as the multiple-precision library numbers them; the
+  // sign of kind_ is the sign of the value.
+  static constexpr int kNan = 0, kInf = 1, kZero = 2, kRegular = 3;
+
+ private:
+  friend class ExtendedAccess;
+  int kind_ = kZero;
+  long exponent_ = 0;              // |value| = 0.significand × 2^exponent_
+  std::uint64_t significand_ = 0;  // leading bit set for a regular value
+};
+
+// The same functions as the x87 path's, with the same results: each is
+// rounded once from the true value.
+//   Rint(Extended(2.5)) -> 2     Floor(Extended(-0.5)) -> -1
+//   Tan(0.5) -> 0.546302489843790513…   Log(Extended(2)) -> 0.693147180559945309…
+Extended Floor(const Extended& v);
+Extended Rint(const Extended& v);
+Extended Tan(double x);
+Extended Cos(double x);
+Extended Exp(const Extended& x);
+Extended Log(const Extended& x);
+
+// 10^n (n >= 0) rounded once to extended, for the tables of powers of ten.
+//   NearestPowerOfTen(27) -> 10^27 exactly
+//   NearestPowerOfTen(28) -> 9999999999999999999731564544
+Extended NearestPowerOfTen(int n);
+
+// The nearest integer to v, ties to even, for 0 <= v < 2^63.
+//   NearestInteger(Extended(2.5)) -> 2    NearestInteger(Extended(3.5)) -> 4
+inline std::uint64_t NearestInteger(const Extended& v) { return static_cast<std::uint64_t>(Rint(v)); }
+
+}  // namespace conolux
+
+template <>
+class std::numeric_limits<conolux::Extended> {
+ public:
+  static constexpr bool is_specialized = true;
+  static constexpr bool is_signed = true;
+  static constexpr bool has_infinity = true;
+  static constexpr bool has_quiet_NaN = true;
+  static constexpr int digits = 64;
+  static constexpr int max_exponent = 16384;
+  static constexpr int min_exponent = -16381;
+  static conolux::Extended max() { return conolux::Extended::Max(); }
+  static conolux::Extended lowest() { return -conolux::Extended::Max(); }
+  static conolux::Extended min() { return conolux::Extended::MinNormal(); }
+  static conolux::Extended denorm_min() { return conolux::Extended::DenormMin(); }
+  static conolux::Extended infinity() { return conolux::Extended::Infinity(); }
+  static conolux::Extended quiet_NaN() { return conolux::Extended::QuietNaN(); }
+};

@@ -8,6 +8,7 @@
 #include "ui/form_create_event.h"
 #include "ui/handler_boundary.h"
 #include "ui/message_box.h"
+#include "ui/window_separator.h"
 
 namespace conolux {
 

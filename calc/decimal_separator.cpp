@@ -9,19 +9,9 @@
 #include <locale.h>
 #endif
 
-#include <atomic>
 #include <cstring>
 
 namespace conolux {
-namespace {
-std::atomic<char> g_separator{'.'};
-}  // namespace
-
-char DecimalSeparator() { return g_separator.load(std::memory_order_relaxed); }
-
-void SetDecimalSeparator(char separator) {
-  g_separator.store(separator, std::memory_order_relaxed);
-}
 
 #ifdef _WIN32
 

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <string>
 
-#include "decimal_separator.h"
 #include "exception.h"
 #include "extended.h"
 #include "fp_environment.h"
@@ -94,10 +93,6 @@ Extended ParseEntryNumberInDefaultEnvironment(std::string_view text, char separa
 Extended ParseEntryNumber(std::string_view text, char separator) {
   DefaultFloatEnvironment environment;
   return detail::ParseEntryNumberInDefaultEnvironment(text, separator);
-}
-
-Extended ParseEntryNumber(std::string_view text) {
-  return ParseEntryNumber(text, DecimalSeparator());
 }
 
 }  // namespace conolux

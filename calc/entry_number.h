@@ -19,9 +19,6 @@ namespace conolux {
 //   ParseEntryNumber("", '.')      -> throws "'' is not a valid floating point value"
 Extended ParseEntryNumber(std::string_view text, char separator);
 
-// Same, with the process's decimal separator.
-Extended ParseEntryNumber(std::string_view text);
-
 namespace detail {
 // ParseEntryNumber for callers already inside a DefaultFloatEnvironment.
 Extended ParseEntryNumberInDefaultEnvironment(std::string_view text, char separator);

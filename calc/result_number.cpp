@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "decimal_separator.h"
 #include "extended.h"
 #include "fp_environment.h"
 #include "power_of_ten.h"
@@ -249,10 +248,6 @@ std::string FormatResultNumberInDefaultEnvironment(Extended value, DisplayPatter
 std::string FormatResultNumber(Extended value, DisplayPattern pattern, char separator) {
   DefaultFloatEnvironment environment;
   return detail::FormatResultNumberInDefaultEnvironment(value, pattern, separator);
-}
-
-std::string FormatResultNumber(Extended value, DisplayPattern pattern) {
-  return FormatResultNumber(value, pattern, DecimalSeparator());
 }
 
 }  // namespace conolux

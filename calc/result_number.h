@@ -31,9 +31,6 @@ inline constexpr DisplayPattern kPatternSide{2, 4};           // "###0.00##"
 //   FormatResultNumber(-INFINITY, ...) -> "-INF"   FormatResultNumber(NAN, ...) -> "NAN"
 std::string FormatResultNumber(Extended value, DisplayPattern pattern, char separator);
 
-// Same, with the process's decimal separator.
-std::string FormatResultNumber(Extended value, DisplayPattern pattern);
-
 namespace detail {
 // FormatResultNumber for callers already inside a DefaultFloatEnvironment.
 std::string FormatResultNumberInDefaultEnvironment(Extended value, DisplayPattern pattern,

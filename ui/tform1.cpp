@@ -7,7 +7,6 @@
 #include <QLayout>
 #include <QWindow>
 
-#include "calc/decimal_separator.h"
 #include "calc/exception.h"
 #include "ui/dialog_key_filter.h"
 #include "ui/form_auto_size.h"
@@ -17,6 +16,7 @@
 #include "ui/menu_access_keys.h"
 #include "ui/notes_file.h"
 #include "ui/sharp_picture.h"
+#include "ui/window_separator.h"
 
 // The form's picture lives in a resource compiled into this static library;
 // nothing refers to it by symbol, so it is registered by hand.

@@ -20,11 +20,11 @@
 
 #include "app/application.h"
 #include "app/application_title.h"
-#include "calc/decimal_separator.h"
 #include "calc/exception.h"
 #include "ui/handler_boundary.h"
 #include "ui/message_box.h"
 #include "ui/tform1.h"
+#include "ui/window_separator.h"
 
 namespace conolux {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <QSet>
 
-#include "calc/decimal_separator.h"
 #include "calc/exception.h"
 #include "ui/tform1.h"
+#include "ui/window_separator.h"
 
 namespace conolux {
 namespace {

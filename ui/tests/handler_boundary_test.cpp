@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "calc/decimal_separator.h"
 #include "calc/exception.h"
 #include "ui/form_create_event.h"
 #include "ui/tform1.h"
+#include "ui/window_separator.h"
 
 namespace conolux {
 namespace {

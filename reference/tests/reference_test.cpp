@@ -542,11 +542,14 @@ TEST(Language, OneTermForEachIdea) {
 
 TEST(Language, EveryWordIsInSpainsDictionary) {
   // The menu's own captions are quoted exactly as the menu shows them.
+  // hunspell converts the words to the caller's character set and back: under
+  // an ASCII locale (no LANG at all, or C) every accented letter is cut out and
+  // the remains are reported as unknown words. C.UTF-8 is on every system.
   const auto words = std::filesystem::temp_directory_path() / "conolux_reference_words.txt";
   for (const auto& [name, original] : ReaderTexts()) {
     std::ofstream(words, std::ios::binary) << WithoutMenuCaptions(original);
     const std::string unknown =
-        RunCommand(std::string(CONOLUX_HUNSPELL) + " -d es_ES -p " +
+        RunCommand("LC_ALL=C.UTF-8 " + std::string(CONOLUX_HUNSPELL) + " -d es_ES -p " +
                    ShellQuote((kReferenceDir / "tests" / "vocabulario_tecnico.txt").string()) + " -l < " +
                    ShellQuote(words.string()));
     std::istringstream list(unknown);

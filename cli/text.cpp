@@ -13,12 +13,73 @@ const char* FieldName(ResultField field) {
   return "";
 }
 
+namespace {
+
+// The length of the well-formed UTF-8 sequence that starts message[at], or 0
+// when the bytes there are not one.
+std::size_t Utf8SequenceLength(std::string_view message, std::size_t at) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(message[i]); };
+  const unsigned char lead = byte(at);
+  std::size_t length = 0;
+  unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    if (lead == 0xE0) low = 0xA0;   // no overlong forms
+    if (lead == 0xED) high = 0x9F;  // no surrogates
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;  // nothing above U+10FFFF
+  } else {
+    return 0;
+  }
+  if (at + length > message.size()) return 0;
+  if (byte(at + 1) < low || byte(at + 1) > high) return 0;
+  for (std::size_t i = 2; i < length; ++i)
+    if (byte(at + i) < 0x80 || byte(at + i) > 0xBF) return 0;
+  return length;
+}
+
+}  // namespace
+
 std::string Visible(std::string_view message) {
   static constexpr char kHex[] = "0123456789abcdef";
   std::string text;
   text.reserve(message.size());
-  for (const char c : message) {
+  for (std::size_t at = 0; at < message.size();) {
+    const char c = message[at];
     const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x80) {
+      // Readers that split lines the Unicode way (Python's splitlines, many
+      // editors) also break at NEL, LINE SEPARATOR and PARAGRAPH SEPARATOR,
+      // and a text that is not UTF-8 is often read as Latin-1, where a byte
+      // 0x85 is NEL: all are escaped so that the line stays one line. Other
+      // characters, well formed or not, pass as they came.
+      const std::size_t length = Utf8SequenceLength(message, at);
+      const std::string_view sequence = message.substr(at, length);
+      if (length == 0) {
+        if (byte == 0x85) {
+          text += "\\x85";
+        } else {
+          text += c;
+        }
+        ++at;
+        continue;
+      }
+      if (sequence == "\xC2\x85") {
+        text += "\\u0085";
+      } else if (sequence == "\xE2\x80\xA8") {
+        text += "\\u2028";
+      } else if (sequence == "\xE2\x80\xA9") {
+        text += "\\u2029";
+      } else {
+        text += sequence;
+      }
+      at += length;
+      continue;
+    }
     if (c == '\\') {
       text += "\\\\";
     } else if (c == '\t') {
@@ -34,6 +95,7 @@ std::string Visible(std::string_view message) {
     } else {
       text += c;
     }
+    ++at;
   }
   return text;
 }

@@ -1,15 +1,23 @@
 #!/usr/bin/env bash
 # Shows the window on a virtual display, calculates the stored entries (Enter)
-# and saves the picture as docs/screenshot.png.
-# Usage: scripts/screenshot.sh [build folder, default build]
+# and saves the picture of the window.
+# Usage: scripts/screenshot.sh [PICTURE [BUILD]]
+#   PICTURE  where to save it (PNG), default build/screenshot.png
+#   BUILD    the build folder holding app/conolux, default build
+# The README's picture, docs/screenshot.png, is made with
+#   bash scripts/screenshot.sh docs/screenshot.png
+# and the test shell.screenshot_current tells when it falls behind the window.
 # Needs xvfb, x11-utils, xdotool and imagemagick (`scripts/deps.sh test` installs them).
 set -euo pipefail
-cd "$(dirname "$0")/.."
-root=$PWD
-program="$root/${1:-build}/app/conolux"
+root=$(cd "$(dirname "$0")/.." && pwd)
+picture=$(realpath -m "${1:-$root/build/screenshot.png}")
+program=$(realpath -m "${2:-$root/build}/app/conolux")
+[[ -x $program ]] || { echo "no program at $program: build it first (scripts/test.sh)" >&2; exit 1; }
+cd "$root"
 source app/tests/virtual_display.sh
 pid=
-trap '[[ -n $pid ]] && kill "$pid" 2>/dev/null; stop_virtual_display' EXIT
+# The program ends before its display does, or it reports the lost display.
+trap '[[ -n $pid ]] && kill "$pid" 2>/dev/null && wait "$pid"; stop_virtual_display' EXIT
 start_virtual_display
 
 cd reference
@@ -21,6 +29,6 @@ window=$(xdotool search --onlyvisible --pid "$pid" | head -1)
 xdotool windowfocus --sync "$window"
 xdotool key Return
 sleep 0.5
-mkdir -p "$root/docs"
-import -window "$window" "$root/docs/screenshot.png"
-echo "saved docs/screenshot.png"
+mkdir -p "$(dirname "$picture")"
+import -window "$window" "$picture"
+echo "saved $picture"

@@ -13,7 +13,7 @@ Start it from a desktop session, or on a virtual display (package xvfb):
 
     xvfb-run -a bash scripts/start.sh
 
-or build everything and save a picture of the window in docs/screenshot.png:
+or build everything and save a picture of the window in build/screenshot.png:
 
     bash scripts/test.sh && bash scripts/screenshot.sh
 

@@ -21,7 +21,9 @@ trap '[[ -n $pid ]] && kill "$pid" 2>/dev/null && wait "$pid"; stop_virtual_disp
 start_virtual_display
 
 cd reference
-"$program" &
+# The picture is the same whatever the caller's locale: decimal points, as
+# under C.UTF-8.
+LC_ALL=C.UTF-8 LANG=C.UTF-8 LANGUAGE= "$program" &
 pid=$!
 window_shown() { xdotool search --onlyvisible --pid "$pid"; }
 wait_until window_shown

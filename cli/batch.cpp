@@ -30,13 +30,13 @@ class LineReader {
     for (;;) {
       const char* start = buffer_.data() + begin_;
       const auto* lf = static_cast<const char*>(std::memchr(start, '\n', end_ - begin_));
-      if (lf != nullptr && static_cast<std::size_t>(lf - start) <= kMaxLineBytes) {
+      if (lf != nullptr && Fits(start, lf - start)) {
         line = std::string_view(start, lf - start);
         begin_ = lf - buffer_.data() + 1;
         DropCarriageReturn(line);
         return Line::Whole;
       }
-      if (lf != nullptr || end_ - begin_ > kMaxLineBytes) return SkipLongLine();
+      if (lf != nullptr || !Fits(start, end_ - begin_)) return SkipLongLine();
       if (eof_) {
         if (begin_ == end_) return Line::Done;
         line = std::string_view(start, end_ - begin_);
@@ -52,6 +52,12 @@ class LineReader {
   int ReadError() const { return readError_; }
 
  private:
+  // The CR of a CR LF line end is not part of the line, so a line may take
+  // one byte more when that byte is a CR.
+  static bool Fits(const char* start, std::size_t size) {
+    return size <= kMaxLineBytes || (size == kMaxLineBytes + 1 && start[kMaxLineBytes] == '\r');
+  }
+
   static void DropCarriageReturn(std::string_view& line) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   }

@@ -36,13 +36,19 @@ constexpr std::size_t kConvertedFeetDecimals = 3;
 // `decimals` is the number typed in feet. Half a typed step, 0.5 × 10^-decimals
 // ft, is 1524 of those units.
 void SnapToShortestMetres(std::string& product, std::size_t decimals) {
+  // Whether the digits above the last four are all 0 (or all 9) from a
+  // place on is read off the last digit that is not: one scan, however many
+  // decimals were typed.
+  const std::size_t lowAt = product.size() - 4;
+  const std::size_t lastNonZero = product.find_last_not_of('0', lowAt - 1);
+  const std::size_t lastNonNine = product.find_last_not_of('9', lowAt - 1);
+  const int low = std::stoi(product.substr(lowAt));
   for (std::size_t metreDecimals = 0; metreDecimals <= decimals; ++metreDecimals) {
     const std::size_t dropped = decimals + 4 - metreDecimals;  // digits below that step
     const std::size_t at = product.size() - dropped;
-    const std::string_view high(product.data() + at, dropped - 4);
-    const int low = std::stoi(product.substr(product.size() - 4));
-    const bool down = high.find_first_not_of('0') == std::string_view::npos && low < 1524;
-    const bool up = high.find_first_not_of('9') == std::string_view::npos && low > 10000 - 1524;
+    const auto onlyFrom = [at](std::size_t last) { return last == std::string::npos || last < at; };
+    const bool down = onlyFrom(lastNonZero) && low < 1524;
+    const bool up = onlyFrom(lastNonNine) && low > 10000 - 1524;
     if (!down && !up) continue;
     product.replace(at, dropped, dropped, '0');
     if (up) {

@@ -1,6 +1,8 @@
 // conolux-calc: the beam calculation for shells and scripts. Reads the
 // command line and hands the request to its mode; `conolux-calc --help`
 // lists them.
+#include <csignal>
+
 #include "cli/batch.h"
 #include "cli/chart.h"
 #include "cli/feet.h"
@@ -12,6 +14,11 @@
 int main(int argc, char** argv) {
   using namespace conolux::cli;
   UseByteStreams();
+#ifdef SIGXFSZ
+  // Past the file size limit (ulimit -f) a write is to fail with EFBIG and be
+  // reported like a full disk, not kill the run half-way.
+  std::signal(SIGXFSZ, SIG_IGN);
+#endif
   const ParsedOptions parsed = ParseOptions(argc, argv);
   if (parsed.usageError != nullptr) return UsageError(parsed.usageError);
   const Request& request = parsed.request;

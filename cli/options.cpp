@@ -40,6 +40,13 @@ const char kUsage[] =
     "(5 by default, at most 100) the distance, the diameter and the lux, TAB-\n"
     "separated, as single mode computes them; --svg also draws it into FILE.\n";
 
+// ASCII punctuation, whatever the locale: a letter as the separator would
+// make "1a5" a number and "1.5" not, which nobody asks for on purpose.
+bool IsPunctuation(char c) {
+  const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+  return c > ' ' && c < 0x7F && !letter && !(c >= '0' && c <= '9');
+}
+
 // What the arguments asked for, before the modes are checked against each
 // other.
 struct Flags {
@@ -66,6 +73,8 @@ const char* ChooseMode(const Flags& flags, Request& request) {
   if (flags.chart) {
     if (flags.batch || flags.solve != nullptr) return "--chart goes alone with its options";
     if (entries != 2) return "expected --chart FLUX ANGLE";
+    // An empty word is as good as none: a shell variable that was never set.
+    if (flags.to != nullptr && flags.to[0] == '\0') return "--to needs METRES";
     if (flags.svg != nullptr && flags.svg[0] == '\0') return "--svg needs FILE";
     request.mode = Mode::Chart;
     if (flags.to != nullptr) request.chartTo = flags.to;
@@ -128,7 +137,7 @@ ParsedOptions ParseOptions(int argc, char** argv) {
     } else if (arg == "--separator") {
       if (i + 1 >= argc) return wrong("--separator needs a character");
       const std::string_view value = argv[++i];
-      if (value.size() != 1 || !IsUsableDecimalSeparator(value[0])) {
+      if (value.size() != 1 || !IsPunctuation(value[0]) || !IsUsableDecimalSeparator(value[0])) {
         return wrong("the separator must be one punctuation character, such as '.' or ','");
       }
       request.separator = value[0];
@@ -145,8 +154,11 @@ ParsedOptions ParseOptions(int argc, char** argv) {
 }
 
 int PrintUsage() {
-  std::fputs(kUsage, stdout);
-  return 0;
+  // Through Output like any result, so a full disk or a closed standard
+  // output ends in a message and exit 1 here too.
+  Output out;
+  out.Append(kUsage);
+  return Finish(out, 0);
 }
 
 int UsageError(const char* problem) {

@@ -35,7 +35,8 @@ struct ParsedOptions {
 // The separator is the locale's (LC_NUMERIC) unless --separator gives one.
 ParsedOptions ParseOptions(int argc, char** argv);
 
-// Prints the usage text on standard output; returns 0.
+// Prints the usage text on standard output; returns 0, or kExitFailure with
+// the message when it cannot be written.
 int PrintUsage();
 
 // Prints "conolux-calc: <problem>" and the usage text on standard error;

@@ -1,9 +1,12 @@
 // Runs the real conolux-calc and checks what it prints and how it exits.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cmath>
 #include <cstdlib>
@@ -116,6 +119,10 @@ TEST_F(ConoluxCalc, RequestsGiveTheirOutputErrorsAndExitCode) {
       {"--separator", "", 2, "", "conolux-calc: --separator needs a character\n"},
       {"--separator ab 1 2 3", "", 2, "", kNoSeparator},
       {"--separator 5 1 2 3", "", 2, "", kNoSeparator},
+      {"--separator a 1 2 3", "", 2, "", kNoSeparator},
+      {"--separator Z 1 2 3", "", 2, "", kNoSeparator},
+      {"--separator _ 50 38_0 4", "", 0,
+       "diametro: 2_755\narea: 5_960\nlado: 2_4412\ncandelas: 146_063\nlux: 9_129\n", ""},
       {"--frobnicate 1 2 3", "", 2, "", "conolux-calc: unknown option\n"},
       {"--batch 1 2 3", "", 2, "", "conolux-calc: --batch reads its entries from standard input\n"},
 
@@ -151,12 +158,16 @@ TEST_F(ConoluxCalc, RequestsGiveTheirOutputErrorsAndExitCode) {
        ""},
       // A line over 1 MiB gets its own answer line and the run goes on.
       {"--batch",
-       "50\t38\t" + std::string(kMaxLine - 7, ' ') + "4\n" +  // just fits
-           std::string(kMaxLine + 1, 'x') + "\n" +            // one byte over
+       "50\t38\t" + std::string(kMaxLine - 7, ' ') + "4\n" +    // just fits
+           "50\t38\t" + std::string(kMaxLine - 7, ' ') + "4\r\n" +  // its CR is no part of it
+           std::string(kMaxLine, 'x') + "\r\r\n" +                 // but a second CR is
+           std::string(kMaxLine + 1, 'x') + "\n" +              // one byte over
            "800\t24\t2\n" + std::string(3 * kMaxLine, '\t') + "\r\n" + "1000\t60\t3\n" +
            std::string(kMaxLine + 7, '9'),  // no line end
        0,
        "2.755\t5.960\t2.4412\t146.063\t9.129\n"
+       "2.755\t5.960\t2.4412\t146.063\t9.129\n"
+       "!line longer than 1048576 bytes\n"
        "!line longer than 1048576 bytes\n"
        "0.850\t0.568\t0.7535\t5826.543\t1456.636\n"
        "!line longer than 1048576 bytes\n"
@@ -226,14 +237,13 @@ TEST_F(ConoluxCalc, RequestsGiveTheirOutputErrorsAndExitCode) {
       {"--chart --batch 800 24", "", 2, "", "conolux-calc: --chart goes alone with its options\n"},
       {"--chart 800 24 --to", "", 2, "", "conolux-calc: --to needs METRES\n"},
       {"--chart 800 24 --svg ''", "", 2, "", "conolux-calc: --svg needs FILE\n"},
+      {"--chart 800 24 --to ''", "", 2, "", "conolux-calc: --to needs METRES\n"},
       {"--chart 800 24 --to 0", "", 1, "", kNoWholeMetres},
       {"--chart 800 24 --to 2.5", "", 1, "", kNoWholeMetres},
       {"--chart 800 24 --to 101", "", 1, "", kNoWholeMetres},
       {"--chart 800 24 --to x", "", 1, "", "'x'" + kNotANumber},
       {"--chart 800 0", "", 1, "", "Floating point division by zero.\n"},
       {"--chart 8OO 24", "", 1, "", "'8OO'" + kNotANumber},
-      {"--chart 800 24 --svg /nonexistent/chart.svg", "", 1, "",
-       "conolux-calc: cannot write /nonexistent/chart.svg: No such file or directory\n"},
 
       // Feet: a failure and wrong usage as in single mode. A distance that is
       // not a number is named as typed.
@@ -291,6 +301,8 @@ TEST_F(ConoluxCalc, OutputThatCannotBeWrittenEndsWithAMessageAndExitOne) {
       {"--feet with math errors into a full disk", "\"$CALC\" --feet 50 1e19 4 >/dev/full"},
       {"--solve-flux into a full disk", "\"$CALC\" --solve-flux 9.129 38 4 >/dev/full"},
       {"--chart with a closed standard output", "\"$CALC\" --chart 800 24 >&-"},
+      {"--help into a full disk", "\"$CALC\" --help >/dev/full"},
+      {"--help with a closed standard output", "\"$CALC\" --help >&-"},
   };
   const std::string message = "conolux-calc: cannot write the results: ";
   for (const auto& c : cases) {
@@ -514,6 +526,77 @@ TEST_F(ConoluxCalc, ChartPictureRendersWithEveryRowAndTheLampInTheTitle) {
     EXPECT_EQ(std::system(render.c_str()), 0) << request;
     EXPECT_GT(fs::file_size(dir_ / "chart.png"), 1000u) << request;
   }
+}
+
+TEST_F(ConoluxCalc, ChartPictureReplacesOnlyARegularFileAndOnlyWhenWrittenWhole) {
+  const fs::path keep = dir_ / "keep.svg";
+  const auto chartInto = [&](const fs::path& svg, const std::string& before = "") {
+    return RunShell(before + "timeout 10 \"$CALC\" --chart 800 24 --svg '" + svg.string() +
+                    "' >/dev/null");
+  };
+  const auto filesInDir = [&] {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  const auto cannotWrite = [](const fs::path& svg, const std::string& why) {
+    return "conolux-calc: cannot write " + svg.string() + ": " + why + "\n";
+  };
+
+  // A folder that is not there: nothing is created on the way.
+  const fs::path missing = dir_ / "missing" / "chart.svg";
+  Result r = chartInto(missing);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err, cannotWrite(missing, "No such file or directory"));
+
+  // A FIFO with no reader would hold the run for ever; a folder is no file.
+  const fs::path fifo = dir_ / "fifo.svg";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  for (const fs::path& notAFile : {fifo, dir_}) {
+    r = chartInto(notAFile);
+    EXPECT_EQ(r.exitCode, 1) << notAFile;  // 124 when timeout ended it
+    EXPECT_EQ(r.err, cannotWrite(notAFile, "not a regular file"));
+  }
+  fs::remove(fifo);
+
+  // A write cut short by the file size limit leaves the previous picture
+  // as it was, and no half-written file beside it.
+  std::ofstream(keep) << "the previous picture";
+  fs::permissions(keep, fs::perms::owner_read | fs::perms::owner_write);
+  r = chartInto(keep, "ulimit -f 1; ");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err, cannotWrite(keep, "File too large"));
+  EXPECT_EQ(ReadFile(keep), "the previous picture");
+  EXPECT_EQ(filesInDir(), (std::vector<std::string>{"err", "keep.svg", "out"}));
+
+  // A whole write replaces it, keeping its permissions; through a symbolic
+  // link, the file it names is replaced and the link stays.
+  const fs::path link = dir_ / "link.svg";
+  fs::create_symlink(keep, link);
+  r = chartInto(link);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(ReadFile(keep).rfind("<?xml", 0), 0u);
+  EXPECT_EQ(fs::status(keep).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(filesInDir(), (std::vector<std::string>{"err", "keep.svg", "link.svg", "out"}));
+}
+
+TEST_F(ConoluxCalc, FeetWithAHundredThousandDecimalsAnswerPromptly) {
+  // The metre figure nearest a typed step was once sought by rescanning the
+  // digits for each step: 131,000 zeros took seconds.
+  // Made by the shell: a command line holding them would be too long for it.
+  const std::string zeros = "$(head -c 131000 /dev/zero | tr '\\0' 0)";
+  const auto start = std::chrono::steady_clock::now();
+  const Result r =
+      RunShell("timeout 20 \"$CALC\" --feet 50 38 \"0." + zeros + "1\" >/dev/null");
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_EQ(r.exitCode, 1);  // a distance too small for extended is 0
+  EXPECT_EQ(r.err, "Floating point division by zero.\n");
+  EXPECT_LT(seconds, 2.0);
 }
 
 TEST_F(ConoluxCalc, FeetGiveTheMetreResultsInFeetAndFootCandles) {

@@ -116,7 +116,8 @@ for kind in x87 portable; do
   # conolux-calc's tests drive it through a POSIX shell: they are a Linux
   # program here, starting the Windows one under wine.
   g++ -std=c++20 -O1 -o "$dir/cli/cli_tests-linux" cli/tests/cli_test.cpp \
-    -DCONOLUX_CALC_BINARY="\"$root/$dir/cli/conolux-calc-emulated\"" -lgtest -lgtest_main -pthread
+    -DCONOLUX_CALC_BINARY="\"$root/$dir/cli/conolux-calc-emulated\"" -DCONOLUX_SOURCE_DIR="\"$root\"" \
+    -lgtest -lgtest_main -pthread
 done
 
 status=0

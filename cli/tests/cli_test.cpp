@@ -268,6 +268,55 @@ TEST_F(ConoluxCalc, RequestsGiveTheirOutputErrorsAndExitCode) {
   }
 }
 
+// Runs of blanks and line ends as one space.
+std::string CollapseBlanks(const std::string& text) {
+  std::string collapsed;
+  for (const char c : text) {
+    const bool blank = c == ' ' || c == '\n' || c == '\t';
+    if (!blank) {
+      collapsed += c;
+    } else if (!collapsed.empty() && collapsed.back() != ' ') {
+      collapsed += ' ';
+    }
+  }
+  return collapsed;
+}
+
+// A manual page's words as troff sets them: a macro line gives its arguments
+// (.IR and the other two-font macros join them with no space between),
+// \- is a hyphen.
+std::string ManualText(const std::string& roff) {
+  std::istringstream lines(roff);
+  std::string text;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind('.', 0) == 0) {
+      std::istringstream words(line);
+      std::string macro, joined;
+      words >> macro;
+      const bool twoFonts = macro.size() == 3;
+      for (std::string word; words >> word;) joined += (twoFonts || joined.empty() ? "" : " ") + word;
+      line = joined;
+    }
+    for (size_t at; (at = line.find("\\-")) != std::string::npos;) line.erase(at, 1);
+    text += line + "\n";
+  }
+  return CollapseBlanks(text);
+}
+
+TEST_F(ConoluxCalc, UsageManualAndReadmeGiveOneTextForARequestWithNoAnswer) {
+  const std::string usage = CollapseBlanks(Run("--help").out);
+  const size_t start = usage.find("A request with no answer");
+  ASSERT_NE(start, std::string::npos) << usage;
+  const size_t end = usage.find(". ", start);
+  ASSERT_NE(end, std::string::npos) << usage;
+  const std::string sentence = usage.substr(start, end + 1 - start);
+  const fs::path source = CONOLUX_SOURCE_DIR;
+  EXPECT_NE(ManualText(ReadFile(source / "packaging/man/conolux-calc.1")).find(sentence), std::string::npos)
+      << "the manual page lacks: " << sentence;
+  EXPECT_NE(CollapseBlanks(ReadFile(source / "README.md")).find(sentence), std::string::npos)
+      << "README.md lacks: " << sentence;
+}
+
 TEST_F(ConoluxCalc, SeparatorComesFromTheLocaleByDefault) {
   // Build a Spanish locale of our own, so the test needs no system locale set-up.
   const fs::path locales = dir_ / "locales";

@@ -8,6 +8,8 @@
 #include <QWindow>
 
 #include "calc/exception.h"
+#include "ui/accessible_interfaces.h"
+#include "ui/announcer.h"
 #include "ui/dialog_key_filter.h"
 #include "ui/form_auto_size.h"
 #include "ui/form_create_event.h"
@@ -15,6 +17,7 @@
 #include "ui/message_box.h"
 #include "ui/menu_access_keys.h"
 #include "ui/notes_file.h"
+#include "ui/result_announcement.h"
 #include "ui/sharp_picture.h"
 #include "ui/window_separator.h"
 
@@ -35,6 +38,7 @@ TForm1::TForm1(QWidget* parent)
       openDocument_([](const QUrl& url) { return QDesktopServices::openUrl(url); }),
       reportMathError_(ShowMathErrorBox) {
   RegisterFormResources();
+  InstallAccessibleInterfaces();
   setupUi(this);
   // uic keeps only the size of the stored geometry. The place is set again
   // when the window is first shown (event()), on the outer corner.
@@ -60,6 +64,9 @@ TForm1::TForm1(QWidget* parent)
       {Acercade1, &TForm1::Acercade1Click},
   };
   for (const auto& [item, handler] : menuItems) Bind(item, &QAction::triggered, handler);
+
+  // The results change away from the focus: a screen reader hears them here.
+  announcer_ = new Announcer(this);
 
   GiveAutomaticAccessKeys(MainMenu1->actions());
   GiveAutomaticAccessKeys(Archivo1->actions());
@@ -133,6 +140,8 @@ void TForm1::Button1Click() {
     }
   };
   Calculate({flux, angle, distance}, DecimalSeparator(), showResult, reportMathError_);
+  announcer_->Announce(ResultAnnouncement(
+      {Edit4->text(), Edit6->text(), Label12->text(), Edit7->text(), Edit5->text()}));
 }
 
 void TForm1::Salir1Click() { QCoreApplication::exit(0); }

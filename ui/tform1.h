@@ -13,6 +13,7 @@
 
 namespace conolux {
 
+class Announcer;
 class DialogKeyFilter;
 class FormAutoSize;
 
@@ -77,6 +78,7 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
 
   FormAutoSize* autoSize_;
   DialogKeyFilter* dialogKeys_;
+  Announcer* announcer_;
   DocumentOpener openDocument_;
   MathErrorReporter reportMathError_;
   bool shownOnce_ = false;

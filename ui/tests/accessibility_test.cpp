@@ -90,10 +90,25 @@ TEST_F(AccessibilityTest, SideOfTheSquareIsReadAsItsValueWithWhatItMeasures) {
   EXPECT_TRUE(side->text(QAccessible::Description).endsWith(QStringLiteral(", metros")));
 }
 
-TEST_F(AccessibilityTest, LabelsAreTiedToWhatTheyLabel) {
+// A screen reader speaks a box's caption in place of its name when the two
+// are tied: the angle would be "Grados", the distance and the diameter both
+// "metros". The boxes' names say their quantity and unit already, so the
+// captions beside the boxes are tied to nothing.
+TEST_F(AccessibilityTest, BoxesAreNotTiedToTheCaptionsBesideThem) {
+  for (QLineEdit* box : {form.Edit1, form.Edit2, form.Edit3, form.Edit4, form.Edit5, form.Edit6,
+                         form.Edit7}) {
+    EXPECT_TRUE(Accessible(box)->relations(QAccessible::Label).isEmpty())
+        << box->objectName().toStdString();
+  }
+  for (QLabel* caption : {form.Label1, form.Label2, form.Label3, form.Label4, form.Label5,
+                          form.Label6}) {
+    EXPECT_TRUE(Accessible(caption)->relations(QAccessible::Labelled).isEmpty())
+        << caption->objectName().toStdString();
+  }
+}
+
+TEST_F(AccessibilityTest, HeadingsAreTiedToWhatTheyHead) {
   const std::pair<QLabel*, QWidget*> pairs[] = {
-      {form.Label1, form.Edit1},  {form.Label3, form.Edit3},   {form.Label2, form.Edit4},
-      {form.Label4, form.Edit6},  {form.Label5, form.Edit6},   {form.Label6, form.Edit7},
       {form.Label7, form.Memo1},  {form.Label9, form.Memo2},   {form.Label10, form.Panel1},
       {form.Label11, form.Label12}, {form.Label13, form.Label12},
   };

@@ -69,9 +69,14 @@ struct Measured {
   int pixels = 0;
 };
 
-// The text's colour is that of its most solid pixel, the one that differs
-// most from what was there without it; what lies behind is the median of the
-// pixels the text covers, drawn without it.
+// Measured piece by piece, since a text can lie across colours of the
+// picture ("metros" beside the diameter starts on the lit floor and ends on
+// the grey one). The text's colour is that of its most solid pixel, the one
+// that differs most from what was there without it. A piece is a run of
+// neighbouring pixel columns that the text changes, at most half the
+// control's height wide (about a letter: letters drawn smoothed touch each
+// other); what lies behind it is the median of the pixels it covers, drawn
+// without it. The text measures as its least readable piece.
 Measured MeasureText(TForm1& form, QWidget* control) {
   const QRect area = control->geometry();
   const QImage with = form.ClientArea->grab(area).toImage();
@@ -82,24 +87,43 @@ Measured MeasureText(TForm1& form, QWidget* control) {
 
   Measured measured;
   double strongest = 0;
-  std::vector<std::pair<double, QColor>> behind;
-  for (int y = 0; y < with.height(); ++y) {
-    for (int x = 0; x < with.width(); ++x) {
+  // What lies behind the text, column by column.
+  std::vector<std::vector<std::pair<double, QColor>>> columns(with.width());
+  for (int x = 0; x < with.width(); ++x) {
+    for (int y = 0; y < with.height(); ++y) {
       const QColor drawn = with.pixelColor(x, y), plain = without.pixelColor(x, y);
       if (drawn == plain) continue;
-      behind.emplace_back(Luminance(plain), plain);
+      columns[x].emplace_back(Luminance(plain), plain);
       if (const double difference = Contrast(drawn, plain); difference > strongest) {
         strongest = difference;
         measured.text = drawn;
       }
     }
   }
-  measured.pixels = int(behind.size());
-  if (behind.empty()) return measured;
-  std::nth_element(behind.begin(), behind.begin() + behind.size() / 2, behind.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
-  measured.behind = behind[behind.size() / 2].second;
-  measured.contrast = Contrast(measured.text, measured.behind);
+
+  const int widest = std::max(4, control->height() / 2);
+  std::vector<std::pair<double, QColor>> piece;
+  int width = 0;
+  const auto endPiece = [&] {
+    if (!piece.empty()) {
+      std::nth_element(piece.begin(), piece.begin() + piece.size() / 2, piece.end(),
+                       [](const auto& a, const auto& b) { return a.first < b.first; });
+      const QColor behind = piece[piece.size() / 2].second;
+      const double contrast = Contrast(measured.text, behind);
+      if (measured.pixels == 0 || contrast < measured.contrast) {
+        measured.contrast = contrast;
+        measured.behind = behind;
+      }
+      measured.pixels += int(piece.size());
+    }
+    piece.clear();
+    width = 0;
+  };
+  for (const auto& column : columns) {
+    piece.insert(piece.end(), column.begin(), column.end());
+    if (column.empty() || ++width == widest) endPiece();
+  }
+  endPiece();
   return measured;
 }
 

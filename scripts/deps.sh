@@ -4,6 +4,8 @@
 #   deps.sh            what building and running the program needs
 #   deps.sh package    that, plus what building the .deb needs
 #   deps.sh test       everything: that, plus what the tests and benchmarks add
+#   deps.sh orca       what building and running the program needs, plus what
+#                      the screen reader check (scripts/orca-check.sh) adds
 # and the cross kits, each on its own (arm64 packages add that architecture):
 #   deps.sh cross-arm64          scripts/cross-arm64.sh
 #   deps.sh cross-arm64-window   scripts/cross-arm64-window.sh
@@ -83,15 +85,24 @@ cross_windows=(
   g++ cmake libgtest-dev locales librsvg2-bin
 )
 
+# The screen reader check: Orca, its speech server and a voice, and the
+# virtual desktop it runs on. Not in the test list: the packages and Orca's
+# pace would take the test run well past its time.
+screen_reader=(
+  orca speech-dispatcher speech-dispatcher-espeak-ng
+  xvfb xauth x11-utils xdotool openbox locales
+)
+
 case ${1:-run} in
   run) packages=("${build_and_run[@]}") ;;
   package) packages=("${build_and_run[@]}" "${packaging[@]}") ;;
   test) packages=("${build_and_run[@]}" "${packaging[@]}" "${testing[@]}") ;;
+  orca) packages=("${build_and_run[@]}" "${screen_reader[@]}") ;;
   cross-arm64) packages=("${cross_arm64[@]}" "${cross_arm64_tests[@]}") ;;
   cross-arm64-window) packages=("${cross_arm64[@]}" "${cross_arm64_window[@]}") ;;
   cross-windows) packages=("${cross_windows[@]}") ;;
   *)
-    echo "usage: deps.sh [run|package|test|cross-arm64|cross-arm64-window|cross-windows]" >&2
+    echo "usage: deps.sh [run|package|test|orca|cross-arm64|cross-arm64-window|cross-windows]" >&2
     exit 2
     ;;
 esac

@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
   if (mark) {
     XkbBell(display, None, 0, markName);
     XSync(display, False);
+    XCloseDisplay(display);  // a sanitizer build reports a display left open as a leak
     return 0;
   }
   XkbSelectEvents(display, XkbUseCoreKbd, XkbBellNotifyMask, XkbBellNotifyMask);

@@ -3,7 +3,11 @@
 //  - each result text is what the exact decimal expansion of its value,
 //    rounded by the display rule, allows, and reads back as the same text;
 //  - each entry the conversion gets exactly has strtold's value;
-//  - a completed calculation's stored quantities agree with their formulas;
+//  - a completed calculation's stored quantities agree with their formulas,
+//    and, where long double is the x87 format, are exactly what each step
+//    of the calculation worked again in long double gives, with the
+//    program's own tan, cos, exp and log: no tolerance, so a result one
+//    unit off is caught;
 //  - negating the angle or the distance changes only the diameter's sign;
 //  - "," and "." give the same outcome apart from the separator.
 //
@@ -17,8 +21,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "calc/check/exact_decimal.h"
@@ -75,6 +81,62 @@ void CheckEntry(std::string_view text, char separator) {
   const auto value = static_cast<long double>(ParseEntryNumber(text, separator));
   if (value != expected || std::signbit(value) != std::signbit(expected)) {
     Fail("entry \"" + std::string(text) + "\" differs from strtold(\"" + plain + "\")");
+  }
+}
+
+// The calculation's steps worked again from its stored entries, each
+// operation rounded to extended by the processor and each stored quantity to
+// single; the functions are the program's own (checked against MPFR by the
+// unit tests). Empty when every stored quantity is bit for bit the replayed
+// one (a NaN matching any NaN), else the first that is not. Only where long
+// double is the x87 format; elsewhere the replay has no exact meaning.
+std::string ReplayDisagreement(const StoredQuantities& q) {
+  if constexpr (std::numeric_limits<long double>::digits != 64) {
+    return {};
+  } else {
+    using L = long double;
+    const L oneOver180 = L(1) / L(180);
+    constexpr double pi = 3.141592653589793, twoPi = 6.283185307179586;
+    const auto runTime = [](Extended (*function)(double), double x) {
+      return std::fabs(x) >= 0x1p53 ? std::numeric_limits<L>::quiet_NaN()
+                                    : static_cast<L>(function(x));
+    };
+    // pow(x, 2) and pow(x, 0.5) as the runtime library of the original
+    // does them: infinity for a NaN, 0 for 0, else x·x and e^(0.5 ln x).
+    const auto square = [](L x) {
+      return std::isnan(x) ? std::numeric_limits<L>::infinity() : x == 0 ? L(0) : x * x;
+    };
+    const auto root = [](L x) {
+      if (std::isnan(x) || std::isinf(x)) return std::numeric_limits<L>::infinity();
+      if (x == 0) return L(0);
+      return static_cast<L>(Exp(Extended(L(0.5) * static_cast<L>(Log(Extended(x))))));
+    };
+    const float theta = static_cast<float>(oneOver180 * q.angle * L(pi));
+    const double halfAngle = static_cast<double>(L(q.theta) * L(0.5f));
+    const float radius = static_cast<float>(runTime(Tan, halfAngle) * q.distance);
+    const float area = static_cast<float>(square(q.radius) * L(pi));
+    const float side = static_cast<float>(root(q.area));
+    const float intensity =
+        static_cast<float>(L(q.flux) / ((L(1) - runTime(Cos, halfAngle)) * L(twoPi)));
+    const float illuminance = static_cast<float>(L(q.intensity) / square(q.distance));
+    for (const auto& [name, stored, replayed] : {
+             std::tuple{"theta", q.theta, theta},
+             std::tuple{"radius", q.radius, radius},
+             std::tuple{"area", q.area, area},
+             std::tuple{"side", q.side, side},
+             std::tuple{"intensity", q.intensity, intensity},
+             std::tuple{"illuminance", q.illuminance, illuminance},
+         }) {
+      const bool same = std::isnan(stored) ? std::isnan(replayed)
+                                           : std::memcmp(&stored, &replayed, sizeof stored) == 0;
+      if (!same) {
+        char text[160];
+        std::snprintf(text, sizeof text, "%s is %a, its steps worked again give %a", name,
+                      static_cast<double>(stored), static_cast<double>(replayed));
+        return text;
+      }
+    }
+    return {};
   }
 }
 
@@ -158,8 +220,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::string_view field : fields) CheckEntry(field, separator);
   const Outcome outcome = Run(fields[0], fields[1], fields[2], separator, true);
   if (outcome.failure.empty()) {
-    const std::string disagreement = check::FormulaDisagreement(outcome.stored);
-    if (!disagreement.empty()) Fail(disagreement);
+    for (const std::string& disagreement :
+         {check::FormulaDisagreement(outcome.stored), ReplayDisagreement(outcome.stored)}) {
+      if (!disagreement.empty()) Fail(disagreement);
+    }
   }
 
   if (!outcome.convertError) {

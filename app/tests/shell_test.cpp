@@ -82,6 +82,9 @@ class ShownFormTest : public ShellTest {
  protected:
   void SetUp() override {
     ShellTest::SetUp();
+    // The application took its separator from the caller's locale (',' under
+    // Spanish settings); these tests type and expect decimal points.
+    SetDecimalSeparator('.');
     form.show();
     QApplication::setActiveWindow(&form);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));

@@ -55,7 +55,9 @@ std::string Visible(std::string_view message) {
       // Readers that split lines the Unicode way (Python's splitlines, many
       // editors) also break at NEL, LINE SEPARATOR and PARAGRAPH SEPARATOR,
       // and a text that is not UTF-8 is often read as Latin-1, where a byte
-      // 0x85 is NEL: all are escaped so that the line stays one line. Other
+      // 0x85 is NEL: all are escaped so that the line stays one line. A
+      // byte-order mark shows as nothing at all, so an entry that starts
+      // with one would read as a good number in its own message. Other
       // characters, well formed or not, pass as they came.
       const std::size_t length = Utf8SequenceLength(message, at);
       const std::string_view sequence = message.substr(at, length);
@@ -74,6 +76,8 @@ std::string Visible(std::string_view message) {
         text += "\\u2028";
       } else if (sequence == "\xE2\x80\xA9") {
         text += "\\u2029";
+      } else if (sequence == "\xEF\xBB\xBF") {
+        text += "\\ufeff";
       } else {
         text += sequence;
       }

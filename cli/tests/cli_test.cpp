@@ -190,17 +190,20 @@ TEST_F(ConoluxCalc, RequestsGiveTheirOutputErrorsAndExitCode) {
       // So are the characters that readers splitting lines the Unicode way
       // break at: NEL, LINE SEPARATOR, PARAGRAPH SEPARATOR, and a byte 0x85
       // outside a UTF-8 sequence (NEL in Latin-1). Inside a well-formed
-      // sequence (Å, U+2005) 0x85 is left alone; so is any other byte.
+      // sequence (Å, U+2005) 0x85 is left alone; so is any other byte. A
+      // byte-order mark, which shows as nothing, is written as an escape.
       {"--batch",
        "5\xC2\x85" "0\t1\t1\n" "\xE2\x80\xA8\t1\t1\n" "1\xE2\x80\xA9" "2\t1\t1\n"
-       "3\x85" "4\t1\t1\n" "\xC3\x85\xE2\x80\x85\t1\t1\n" "\xE2\x85\xE9\t1\t1\n",
+       "3\x85" "4\t1\t1\n" "\xC3\x85\xE2\x80\x85\t1\t1\n" "\xE2\x85\xE9\t1\t1\n"
+       "\xEF\xBB\xBF" "50\t38\t4\n",
        0,
        "!'5\\u00850' is not a valid floating point value.\n"
        "!'\\u2028' is not a valid floating point value.\n"
        "!'1\\u20292' is not a valid floating point value.\n"
        "!'3\\x854' is not a valid floating point value.\n"
        "!'\xC3\x85\xE2\x80\x85' is not a valid floating point value.\n"
-       "!'\xE2\\x85\xE9' is not a valid floating point value.\n",
+       "!'\xE2\\x85\xE9' is not a valid floating point value.\n"
+       "!'\\ufeff50' is not a valid floating point value.\n",
        ""},
 
       // Solving: in the separator in use (50 lm shows 9.129 lx; a little less

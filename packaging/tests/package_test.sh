@@ -64,9 +64,18 @@ expect "one AppStream metainfo file" test -f "${metainfo[0]}" -a "${#metainfo[@]
 expect "binaries stripped" test -z "$(file "$root/usr/libexec/conolux/conolux" "$root/usr/bin/conolux-calc" | grep -v ', stripped')"
 
 # What the Debian tools say.
-lintian_output=$(lintian --fail-on error --no-tag-display-limit "$deb" 2>&1) && lintian_ok=yes || lintian_ok=no
+lintian_output=$(lintian -I --fail-on error --no-tag-display-limit "$deb" 2>&1) && lintian_ok=yes || lintian_ok=no
 [[ -n $lintian_output ]] && printf '%s\n' "$lintian_output"
 expect "lintian: no errors" test "$lintian_ok" = yes
+expect "lintian -I: no hardening tags" test -z "$(grep -E ' hardening-' <<<"$lintian_output")"
+# Debian's hardening, as hardening-check reads it off each binary: relocations
+# bound at start, the stack protector and the checked (FORTIFY) functions.
+for path in usr/libexec/conolux/conolux usr/bin/conolux-calc; do
+  expect "bound at start: /$path" grep -q BIND_NOW <<<"$(readelf -d "$root/$path")"
+  symbols=$(readelf --dyn-syms -W "$root/$path")
+  expect "stack protector: /$path" grep -q __stack_chk_fail <<<"$symbols"
+  expect "checked functions: /$path" grep -qE '__[a-z]+_chk@' <<<"$symbols"
+done
 entry="$root/usr/share/applications/conolux.desktop"
 expect "desktop-file-validate: clean" test -z "$(desktop-file-validate "$entry" 2>&1 | tee /dev/stderr)"
 appstream_output=$(appstreamcli validate --no-net --no-color "${metainfo[0]}" 2>&1) && appstream_ok=yes || appstream_ok=no

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application object: start-up, the event loop, and the one place where
 // failures become visible.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application title: the caption of every error box and the label of the
 // program's taskbar entry, derived from the program file's name.
 #pragma once

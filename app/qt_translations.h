@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qt's own texts in the user's language: the context menu of an edit box or
 // a notes pane ("Deshacer", "Cortar", "Copiar", "Pegar"), the scroll bars'
 // menu. The program's own texts are Spanish whatever the locale; these follow

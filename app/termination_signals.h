@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The session ending the program: logout and kill send SIGTERM, a closed
 // terminal SIGHUP, Ctrl+C in a terminal SIGINT.
 #pragma once

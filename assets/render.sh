@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the window's picture (lamp.svg -> lamp.jpg, 237 x 386, and the
 # sharp versions for high-DPI screens, lamp@2x.jpg and lamp@3x.jpg) and the
 # program icon (icon/conolux.svg -> icon/conolux-<size>.png) from their vector

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Rows per second of `conolux-calc --batch` on generated lines, beside an awk
 # one-liner that computes the same five formulas in doubles.
 #   bash bench/batch.sh [LINES] [BUILD_DIR]      (defaults: 1000000, build)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The number texts and one whole calculation, beside the C library's own
 // conversions on the same values.
 #include <benchmark/benchmark.h>

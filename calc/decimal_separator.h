@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which character separates the decimals: the user's, read from the locale,
 // and the rule for one given by hand. Entry and display take the separator
 // as an argument; the window and the command line each decide where theirs

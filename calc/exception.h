@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The failures of Conolux. Every one carries a message in the platform's
 // English; the window and the command line show it through ErrorBoxText.
 #pragma once

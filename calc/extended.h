@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The number formats the calculation is built on: 80-bit extended for the
 // arithmetic, 32-bit single for every stored quantity.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The portable extended type on MPFR: each operation runs at 64-bit
 // precision inside the x87 format's exponent range, and its result is then
 // rounded again to the precision a subnormal has at its exponent (MPFR uses

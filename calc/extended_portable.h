@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Extended in software: a class that does the x87's 80-bit arithmetic on
 // MPFR (extended_portable.cpp), bit for bit, where long double is another
 // format (ARM64, where it is 128 bits wide; MSVC, where it is a double) or

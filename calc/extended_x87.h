@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Extended on the x87: long double itself, each operation done and rounded
 // by the processor. Included through extended.h, which picks this backend
 // wherever long double is the x87 80-bit format.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tan, cos, exp and log of the x87 path, correctly rounded by MPFR, for C
 // libraries whose long double functions cannot be used. MinGW's tanl and
 // cosl leave the argument's reduction to the x87 instructions, which reduce

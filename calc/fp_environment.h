@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floating-point environment the calculation runs under, whatever the
 // caller's: round to nearest, a 64-bit significand on the x87, every trap
 // masked. Failures are found by explicit checks, never by traps, so nothing

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The beam calculation behind "Calcular": from the lamp's flux (lumen), its
 // beam angle (degrees) and the distance to the lit surface (metres), the
 // diameter and area of the lit circle, the side of the square of equal area,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Powers of ten in extended precision, the scale between an entry's or a
 // result's decimal digits and its binary value.
 #pragma once

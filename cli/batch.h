@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // conolux-calc --batch: FLUX<TAB>ANGLE<TAB>DISTANCE lines from standard input,
 // one line of TAB-separated results for each on standard output.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // conolux-calc --chart: the beam chart of a lamp, as printed on lamp boxes and
 // datasheets; the table on standard output and, if asked, an SVG picture.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // conolux-calc --feet: the single calculation with the distance typed in feet
 // and the lengths and areas answered in feet, plus the lux in foot-candles.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // conolux-calc: the beam calculation for shells and scripts. Reads the
 // command line and hands the request to its mode; `conolux-calc --help`
 // lists them.

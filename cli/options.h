@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line of conolux-calc: the usage text, and the arguments read
 // into the one request they make.
 #pragma once

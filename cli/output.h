@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What conolux-calc writes and how a run ends: the exit codes, the block
 // writer for standard output and the one family of failure reports every
 // mode uses.

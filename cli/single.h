@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // conolux-calc FLUX ANGLE DISTANCE: the five results, one "name: value" line
 // each, as the window shows them.
 #pragma once

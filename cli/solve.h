@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // conolux-calc --solve-flux and --solve-distance: the beam calculation run
 // backwards, answered to the thousandth that the forward calculation confirms.
 #pragma once

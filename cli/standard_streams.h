@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Standard input and output as byte streams, the same on every system.
 #pragma once
 

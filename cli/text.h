@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Texts that every mode of conolux-calc writes the same way.
 #pragma once
 

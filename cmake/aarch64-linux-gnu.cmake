@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # ARM64 Linux with Debian's cross compiler (g++-aarch64-linux-gnu):
 #   cmake -S . -B build-arm64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake ...
 # The programs it builds run here under qemu. By default qemu takes the arm64

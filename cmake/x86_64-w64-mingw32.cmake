@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # 64-bit Windows with Debian's MinGW cross compiler (g++-mingw-w64-x86-64):
 #   cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/x86_64-w64-mingw32.cmake \
 #     -DCONOLUX_MINGW_PREFIXES="PREFIX;..." -DCMAKE_CROSSCOMPILING_EMULATOR=WINE ...

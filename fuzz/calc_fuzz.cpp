@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Feeds arbitrary entry texts and separators to the calculation and checks,
 // for every input:
 //  - each result text is what the exact decimal expansion of its value,

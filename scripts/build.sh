@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Configures and builds Conolux in build/ (Release with debug info).
 # Usage: build.sh [cmake -D options...] [--target NAME...]
 # Options before --target go to the configure step; without --target it builds

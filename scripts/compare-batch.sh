@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs conolux-calc --batch of build/ (this machine's own build) and each
 # PROGRAM on the same generated lines (tools/entry_lines), for the separators
 # "." and ",". Prints what the lines reached and, for any PROGRAM whose output

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Compares the x87 and the portable extended arithmetic on generated entries:
 # conolux-calc --batch from build/ (x87) and from build-portable/ (portable)
 # on the same lines, for the separators "." and ",". Any line whose texts or

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the window for ARM64 (Linux) against Debian's arm64 Qt (installed
 # beside the amd64 one), starts it once under qemu on a virtual display,
 # presses Enter and saves the picture as build-arm64-window/window.png.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the calculator, conolux-calc and their tests for ARM64 (Linux) with
 # Debian's cross compiler, runs the tests under qemu, and compares
 # conolux-calc --batch on generated lines with the x86-64 build's output.

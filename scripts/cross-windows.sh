@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the calculator, conolux-calc and their tests as 64-bit Windows
 # programs with Debian's MinGW cross compiler, runs the tests under wine, and
 # compares conolux-calc --batch on generated lines with the Linux x86-64

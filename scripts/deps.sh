@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages Conolux needs on Debian 12, skipping those
 # already present.
 #   deps.sh            what building and running the program needs

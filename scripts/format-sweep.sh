@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks the quick way to a result text against the scaling one on every
 # single-precision value and twice each one, both patterns (tools/format_sweep.cpp).
 #   bash scripts/format-sweep.sh [JOBS]      (default: the number of cores)

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What a blind user hears: the real conolux driven by the keyboard under the
 # Orca screen reader, in Spanish, on a virtual display with a window manager,
 # checked against what Orca spoke. Orca writes what it speaks only to its

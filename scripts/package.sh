@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package conolux_<version>_amd64.deb from this tree (in
 # build/, the program without its tests) and prints its path as the last line.
 # Install it with: sudo apt install ./build/conolux_<version>_amd64.deb

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shows the window on a virtual display, calculates the stored entries (Enter)
 # and saves the picture of the window.
 # Usage: scripts/screenshot.sh [PICTURE [BUILD]]

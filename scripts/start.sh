@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what building and running need, builds the program alone, and opens
 # the Conolux window. The program reads its notes and documents from the
 # current folder, so it starts in reference/.

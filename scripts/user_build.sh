@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the start, test and package scripts after the packages are in
 # place: root is needed for the packages only. Building as root in a checkout
 # that belongs to someone else would leave a root-owned build/ that their own

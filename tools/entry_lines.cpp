@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes generated FLUX<TAB>ANGLE<TAB>DISTANCE lines for conolux-calc --batch,
 // spread over everything the calculator meets: ordinary lamps, any single-
 // precision value (tiny, subnormal, huge), values beyond single and extended

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the result text of every single-precision value, and of twice each
 // one (the diameter is twice the stored radius), in both display patterns,
 // once the quick way the calculator takes and once by scaling to 18 digits,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How often the C library's x87 tanl, cosl, expl and logl miss the correctly
 // rounded 64-bit result on the arguments the calculation gives them, and an
 // entry where that shows in a result text.

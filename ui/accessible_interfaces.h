@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's own accessible interfaces, where Qt's do not give a screen
 // reader what it needs.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader reads from an edit box: its name, its whole text, and
 // text attribute runs that cover that text.
 #pragma once

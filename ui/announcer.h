@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A message a screen reader speaks as soon as it is given, for a change that
 // happens away from the focus (the results of a calculation).
 #pragma once

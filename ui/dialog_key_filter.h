@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The dialog keys of a Windows-style form that a Qt main window lacks.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A form that fits itself to its controls, as a Windows-style form with
 // AutoSize does; Qt widgets placed at fixed positions do neither by themselves.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where a failing handler's exception goes.
 //
 // Qt's widget libraries are built without exception support: an exception

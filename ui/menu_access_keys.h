@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Access keys for menus whose captions carry none, assigned the way a
 // Windows-style menu does it on its own.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's message boxes: the error box, the run time's math-error box
 // and the About box.
 #pragma once

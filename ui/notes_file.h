@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The notes files shown in the window's two reference panes.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader says once "Calcular" has filled the results.
 #pragma once
 

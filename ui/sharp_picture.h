@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A stretched picture label that stays sharp on screens with more than one
 // device pixel per window pixel (desktop scale factors such as 1.25, 2 or 3).
 #pragma once

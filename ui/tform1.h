@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: the beam picture with the entry and result boxes, the two
 // reference panes, the square of equal area and the menu. Its controls, their
 // places, texts, fonts, colours and tab order are data, in tform1.ui; this

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The display's bell, for the session test, on the X display in $DISPLAY.
 //   bell_watch        prints "ready" once it listens, then one line for every
 //                     bell rung, by any client, until it is ended: "mark" for

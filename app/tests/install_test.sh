@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a temporary prefix and starts the installed program
 # the way the menu entry does: from the folder its Path= names, where it must
 # find its notes (no error box) and its documents.

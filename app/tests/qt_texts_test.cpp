@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qt's own texts follow the user's locale, the program's own do not. Run once
 // under a Spanish and once under an English locale (see CMakeLists.txt); the
 // process's locale picks the row of expected texts.

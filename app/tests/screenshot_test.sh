@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when docs/screenshot.png, the README's picture of the window, no
 # longer shows what the program shows: takes a fresh screenshot with
 # scripts/screenshot.sh and counts the pixels that differ beyond font noise.

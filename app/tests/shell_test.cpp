@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application shell: the title rule, how every failure reaches the error
 // box (and an EAbort none), start-up order, and how the program ends.
 #include <gtest/gtest.h>

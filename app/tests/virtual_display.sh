@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by scripts that show the real window: a private X display (Xvfb) of
 # its own, and a quiet, session-less Qt environment.
 #   start_virtual_display   sets DISPLAY and XVFB_PID

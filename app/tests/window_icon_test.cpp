@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window icon's sizes for screens of each scale factor, from the icon
 // files the program is built with.
 #include <gtest/gtest.h>

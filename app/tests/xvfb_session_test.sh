@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Drives the real conolux on a virtual X display with real key presses: types
 # entries, calculates with Enter, reads the results back through the
 # clipboard (Tab selects a box's text, Ctrl+C copies it), meets the error box

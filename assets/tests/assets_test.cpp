@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checks the committed, already rendered picture and icons. The window lays
 // its entry boxes next to the words in the picture, so a redrawn picture whose
 // words have wandered breaks the layout without any code changing.

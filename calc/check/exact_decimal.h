@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An independent account of what a result text must be: the exact decimal
 // expansion of the extended value, rounded by the display rule with integer
 // arithmetic. Used by the tests and the fuzz target to catch a wrong digit

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The beam formulas evaluated again in double precision from the stored
 // quantities, as a check on the calculation's constants and formulas: a wrong
 // constant (1/181 for 1/180, π for 2π) or a wrong formula moves a quantity by

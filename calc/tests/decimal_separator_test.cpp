@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which characters may separate the decimals, and the separator the user's
 // locale gives.
 #include "calc/decimal_separator.h"

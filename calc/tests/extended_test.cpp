@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The extended type, whichever way this build does it: the x87 processor or
 // the portable software type. The expectations are the x87 results, worked
 // out by hand or with 300-bit arithmetic, so the same file checks both and a

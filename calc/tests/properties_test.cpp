@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Properties checked over seeded random samples, against independent models:
 // result texts against the exact decimal expansion of their value, entries
 // against strtold, the stored quantities against their formulas, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the real conolux-calc and checks what it prints and how it exits.
 #include <gtest/gtest.h>
 #include <sys/resource.h>

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The fuzz target builds with clang both with and without the sanitizers, and
 # so does everything else the same configuration builds (conolux-calc links
 # the plain library, not the instrumented copy). Without the sanitizers is the

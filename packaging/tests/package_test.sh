@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the .deb from a build folder, checks its control fields, its contents
 # and what lintian, desktop-file-validate and appstreamcli say, unpacks it with
 # dpkg -x and starts the unpacked program the way its menu entry does, and

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Turns one reference note written in a small plain-text markup into a flat
 OpenDocument text (.fodt) that LibreOffice prints to PDF.
 

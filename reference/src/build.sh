@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Regenerates the reference material in reference/ from the sources in this
 # folder. Run it after editing a source and commit the generated files: the
 # program and its tests need none of these tools.

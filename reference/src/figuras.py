@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Draws the figures of the reference notes as SVG files.
 
     python3 figuras.py OUT_DIR

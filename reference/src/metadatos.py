@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Adds the language of a PDF document to its XMP metadata, where archiving
 tools and catalogues look for it (LibreOffice writes it only into the
 document catalogue, as /Lang).

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the notes of the lux pane from their source, filling every line
 "{key}" with the label and the lux value of that key in lux.tsv, the value
 right-aligned so that the column lines up in the pane's fixed-pitch font.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Just enough of the OLE2 compound file format (the container of legacy
 // Office documents) to pull one stream out of it, and of Excel's BIFF8
 // record format to read what the stream holds.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checks the reference material as the program hands it to the user: the two
 // notes files its panes load, the eight PDF documents and the worksheet of the
 // "Apuntes" menu, and that every calculator example the documents quote is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The baseline for the start-up benchmark: the same form, built from the same
 // tform1.ui with the same picture, shown by a bare QApplication; no handlers,
 // no notes files, no fitting, no key filter, no access keys.

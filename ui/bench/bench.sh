@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up benchmark: time from exec to the first painted window, and peak
 # memory, of conolux and of bare_window (the same form with no program logic),
 # run alternately on one virtual display; prints both medians and their ratio.

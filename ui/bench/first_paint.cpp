@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starts a program on the current X display and reports when its first window
 // is first painted, and its peak memory.
 // Usage: first_paint COMMAND [ARGS...]

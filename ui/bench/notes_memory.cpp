@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loads one notes file into the window's first pane, as the program does at
 // start-up (before the window is first shown), shows the window, and reports
 // what it cost: the time until the window is shown, the peak memory before and

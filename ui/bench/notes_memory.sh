@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Memory and time of a big notes file: writes a notes file of about 200 MB
 # (3.5 million lines of 57 bytes on average, CR LF line ends), loads it into
 # the window's first pane as the program does at start-up, shows the window,

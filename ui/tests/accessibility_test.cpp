@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader gets from the window: a name for every control the
 // keyboard reaches, names that say the quantity and its unit (the quantity
 // words exist only inside the picture), the labels tied to what they label,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // "Calcular": what Button1Click reads, where it writes each result, and what
 // a failure part-way leaves on screen.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every text of the window against what lies behind it, under a light and a
 // dark palette. A text on a fixed colour (a coloured box, the picture) or in a
 // fixed colour keeps its light-theme look under any theme; the rest follows

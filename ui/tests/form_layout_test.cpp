@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window as the form lays it out: every control's place, size, text,
 // font and colours, the fitted client area, and what stays fixed.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Failures of handlers reached through real events stop at the handler
 // boundary and go to the failure sink; none unwinds into Qt.
 #include "ui/handler_boundary.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Lets a test program start Qt with no display and no desktop session: the
 // offscreen platform, a private runtime folder, and no D-Bus session bus.
 #pragma once

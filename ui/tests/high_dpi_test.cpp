@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window on a high-DPI screen. ctest runs this program under several
 // QT_SCALE_FACTOR values; at each it checks that the picture is drawn from a
 // rendering with enough device pixels, instead of the small JPEG blown up, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Keyboard and focus: the first focus, Tab order, Enter as the default
 // button's key, Escape, the arrows on the button, and mouse versus keyboard
 // entry into an edit box.

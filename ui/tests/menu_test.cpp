@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The menu: captions, automatically assigned access keys, and the keys that
 // open the menus and run their items.
 #include <gtest/gtest.h>

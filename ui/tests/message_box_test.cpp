@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's message boxes: long words wrap inside the box, Ctrl+C copies
 // the box as plain text, and the math-error box's caption.
 #include <gtest/gtest.h>

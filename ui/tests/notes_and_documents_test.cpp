@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The notes panes filled at creation, the documents of the "Apuntes" menu
 // and the About box: what the form reads from the working folder or opens.
 #include <gtest/gtest.h>

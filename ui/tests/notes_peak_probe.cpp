@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Does what the program does with a notes file at start-up, and nothing else:
 // fills the window's first pane from FILE before the window is first shown,
 // then shows the window and lets it paint. Prints its peak memory (resident,

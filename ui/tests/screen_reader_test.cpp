@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader needs beyond names: an edit box's text read whole
 // (its attribute runs cover it), where each character of it lies, and the
 // results of "Calcular" announced, since they change away from the focus.

@@ -12,7 +12,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", missing.c_str());
     return 1;
   }
+  conolux::DisplayOpening opening;
   conolux::Application application(argc, argv);
+  opening.Close();
   application.setWindowIcon(conolux::WindowIcon(application.devicePixelRatio()));
   return application.Run([] { return std::make_unique<conolux::TForm1>(); });
 }

@@ -424,5 +424,37 @@ TEST(DisplayTest, WithoutADisplayTheProgramSaysSoInOneLine) {
   EXPECT_TRUE(said.contains(QStringLiteral("xvfb-run"))) << said.toStdString();
 }
 
+TEST(DisplayTest, ADisplayThatCannotBeOpenedIsSaidSoInOneLineToo) {
+  QTemporaryDir runtime;
+  const struct {
+    const char* variable;
+    const char* value;
+  } cases[] = {
+      {"DISPLAY", ":99"},  // no X server there
+      {"QT_QPA_PLATFORM", "bogus"},
+      {"WAYLAND_DISPLAY", "dead-socket"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.variable);
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+      environment.remove(QString::fromLatin1(name));
+    }
+    environment.insert(QString::fromLatin1(c.variable), QString::fromLatin1(c.value));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(CONOLUX_BINARY), {});
+    ASSERT_TRUE(program.waitForFinished(10000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 1);
+    const QString said = QString::fromLocal8Bit(program.readAllStandardError());
+    EXPECT_EQ(said, QStringLiteral("conolux: no display to show the window on (%1=%2 names one "
+                                   "that cannot be opened); start it from a desktop session, or "
+                                   "on a virtual display with: xvfb-run conolux\n")
+                        .arg(QString::fromLatin1(c.variable), QString::fromLatin1(c.value)));
+  }
+}
+
 }  // namespace
 }  // namespace conolux

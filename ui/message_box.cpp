@@ -61,6 +61,21 @@ QString MessageBoxClipboardText(const QString& caption, const QString& text,
          u'\n' + rule;
 }
 
+QString ShownMessageText(const QString& text) {
+  if (text.size() <= kLongestShownText) return text;
+  // Cut where a reader sees a character end, never inside a surrogate pair or
+  // before a combining accent.
+  QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+  characters.setPosition(kShownEnd);
+  const qsizetype headEnd = characters.isAtBoundary() ? kShownEnd : characters.toPreviousBoundary();
+  characters.setPosition(text.size() - kShownEnd);
+  const qsizetype tailStart =
+      characters.isAtBoundary() ? text.size() - kShownEnd : characters.toNextBoundary();
+  return text.left(headEnd) + QChar(0x2026) + text.mid(tailStart) +
+         QStringLiteral("\n\n(The text has %1 characters; its middle is left out.)")
+             .arg(text.size());
+}
+
 QString BreakableText(const QString& text) {
   QString breakable;
   breakable.reserve(text.size());
@@ -93,7 +108,8 @@ QString BreakableText(const QString& text) {
   return breakable;
 }
 
-void ShowMessageBox(QMessageBox::Icon icon, const QString& caption, const QString& text) {
+void ShowMessageBox(QMessageBox::Icon icon, const QString& caption, const QString& fullText) {
+  const QString text = ShownMessageText(fullText);
   QMessageBox box(icon, caption, text, QMessageBox::Ok);
   // A message may quote what the user typed: show it as typed, never as markup.
   box.setTextFormat(Qt::PlainText);

@@ -26,8 +26,10 @@ void ShowMathErrorBox(const std::string& report);
 // when the user closes it. Beyond what QMessageBox does here:
 // - a word wider than the box (an entry of 600 characters without a blank,
 //   quoted in a message) wraps at the box's edge instead of being cut off;
+// - a text longer than kLongestShownText (a huge paste quoted in a message)
+//   is shown as ShownMessageText shortens it, so the box is up at once;
 // - Ctrl+C or Ctrl+Insert puts the box on the clipboard as
-//   MessageBoxClipboardText, with a short beep.
+//   MessageBoxClipboardText of the text shown, with a short beep.
 void ShowMessageBox(QMessageBox::Icon icon, const QString& caption, const QString& text);
 
 // What Ctrl+C copies: caption, text and button captions, each set apart by
@@ -37,6 +39,19 @@ void ShowMessageBox(QMessageBox::Icon icon, const QString& caption, const QStrin
 //   "Conolux 1.0\n---------------------------\nOK\n---------------------------\n"
 QString MessageBoxClipboardText(const QString& caption, const QString& text,
                                 const QStringList& buttons);
+
+// `text` as a box shows it: whole up to kLongestShownText characters; longer,
+// its first and last kShownEnd characters (never half a character) with an
+// ellipsis between, then a line giving the whole text's length. Laying out a
+// label costs more than the square of its length (a 1 MB text took minutes),
+// and nobody reads a megabyte in a box; both ends stay, as the end of a
+// message says what is wrong with the quoted text.
+//   ("'" + 1048576 x "9" + "' is not a valid floating point value.") ->
+//   "'" + 299 x "9" + "…" + 262 x "9" + "' is not a valid floating point value."
+//   + "\n\n(The text has 1048615 characters; its middle is left out.)"
+inline constexpr qsizetype kShownEnd = 300;
+inline constexpr qsizetype kLongestShownText = 2 * kShownEnd + 1;
+QString ShownMessageText(const QString& text);
 
 // `text` with an invisible break opportunity (U+200B) between the characters
 // of every run of more than kUnbrokenRun characters that holds no blank, so a

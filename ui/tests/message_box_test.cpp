@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
@@ -120,6 +121,55 @@ TEST(MessageBoxTest, TheCopyKeepsALongTextWhole) {
   EXPECT_EQ(QGuiApplication::clipboard()->text(),
             MessageBoxClipboardText(QStringLiteral("Information"), message, {QStringLiteral("OK")}));
   EXPECT_FALSE(QGuiApplication::clipboard()->text().contains(kBreak));
+}
+
+TEST(MessageBoxTest, ALongTextIsShownByItsEndsAndItsLength) {
+  const QString message = QStringLiteral("' is not a valid floating point value.");
+  const QString ellipsis(QChar(0x2026));
+  const auto length = [](qsizetype size) {
+    return QStringLiteral("\n\n(The text has %1 characters; its middle is left out.)").arg(size);
+  };
+  const QString longest(kLongestShownText, u'8');
+  const QString emoji = QStringLiteral("\U0001F4A1");
+  const struct {
+    const char* what;
+    QString text, shown;
+  } cases[] = {
+      {"as long as a box shows whole", longest, longest},
+      {"one character more", longest + u'8',
+       QString(kShownEnd, u'8') + ellipsis + QString(kShownEnd, u'8') + length(kLongestShownText + 1)},
+      {"a pasted megabyte quoted in a message",
+       u'\'' + QString(1 << 20, u'9') + message,
+       u'\'' + QString(kShownEnd - 1, u'9') + ellipsis + QString(kShownEnd - message.size(), u'9') +
+           message + length((1 << 20) + 1 + message.size())},
+      // A character of two UTF-16 units across either cut stays whole,
+      // on the side that keeps less.
+      {"a wide character across the cuts",
+       QString(kShownEnd - 1, u'a') + emoji + QString(kShownEnd, u'b') + emoji +
+           QString(kShownEnd - 1, u'c'),
+       QString(kShownEnd - 1, u'a') + ellipsis + QString(kShownEnd - 1, u'c') +
+           length(3 * kShownEnd + 2)},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ShownMessageText(c.text), c.shown) << c.what;
+}
+
+TEST(MessageBoxTest, APastedMegabyteIsUpAtOnceAndCopiedAsShown) {
+  const QString message = u'\'' + QString(1 << 20, u'9') + QStringLiteral("' is not a valid floating point value.");
+  QElapsedTimer sinceAsked;
+  qint64 upAfter = -1;
+  QString shown;
+  sinceAsked.start();
+  WhileShowing(QMessageBox::Critical, QStringLiteral("conolux"), message, [&](QMessageBox& box) {
+    upAfter = sinceAsked.elapsed();
+    shown = QString(box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->text()).remove(kBreak);
+    QTest::keyClick(&box, Qt::Key_C, Qt::ControlModifier);
+  });
+  // Laid out whole, the box took minutes to come up.
+  EXPECT_GE(upAfter, 0);
+  EXPECT_LT(upAfter, 2000);
+  EXPECT_EQ(shown, ShownMessageText(message));
+  EXPECT_EQ(QGuiApplication::clipboard()->text(),
+            MessageBoxClipboardText(QStringLiteral("conolux"), shown, {QStringLiteral("OK")}));
 }
 
 TEST(MathErrorBoxTest, IsAnOwnerlessErrorBoxCaptionedWithTheProgramFileName) {

@@ -47,9 +47,9 @@ QString MessageBoxClipboardText(const QString& caption, const QString& text,
 // and nobody reads a megabyte in a box; both ends stay, as the end of a
 // message says what is wrong with the quoted text.
 //   ("'" + 1048576 x "9" + "' is not a valid floating point value.") ->
-//   "'" + 299 x "9" + "…" + 262 x "9" + "' is not a valid floating point value."
+//   "'" + 399 x "9" + "…" + 362 x "9" + "' is not a valid floating point value."
 //   + "\n\n(The text has 1048615 characters; its middle is left out.)"
-inline constexpr qsizetype kShownEnd = 300;
+inline constexpr qsizetype kShownEnd = 400;
 inline constexpr qsizetype kLongestShownText = 2 * kShownEnd + 1;
 QString ShownMessageText(const QString& text);
 

@@ -9,6 +9,7 @@
 #include "ui/form_create_event.h"
 #include "ui/handler_boundary.h"
 #include "ui/message_box.h"
+#include "ui/notes_file.h"
 #include "ui/window_separator.h"
 
 namespace conolux {
@@ -35,6 +36,12 @@ int Application::Run(const FormFactory& createForm) {
     ending = true;
     exit(0);
   });
+  // The notes are loaded before the loop runs; a huge file asks between its
+  // pieces whether the session has asked meanwhile.
+  SetNotesLoadStop([&] {
+    ending = ending || sessionEnd.Pending();
+    return ending;
+  });
   try {
     const std::unique_ptr<QWidget> form = createForm();
     // The title bar shows the title, but a window without a caption of its
@@ -45,6 +52,7 @@ int Application::Run(const FormFactory& createForm) {
     sendEvent(form.get(), &created);
     // exit() ended the loop of an error box that FormCreate had up, but the
     // program's own loop has not run yet and would start afresh.
+    SetNotesLoadStop(nullptr);
     if (ending) return 0;
     form->show();
     exec();
@@ -53,6 +61,7 @@ int Application::Run(const FormFactory& createForm) {
   } catch (...) {
     ShowException(Exception(""));
   }
+  SetNotesLoadStop(nullptr);
   return 0;
 }
 

@@ -2,6 +2,7 @@
 #include "app/termination_signals.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -55,6 +56,11 @@ TerminationSignals::~TerminationSignals() {
   delete notifier_;
   close(pipe_[0]);
   close(pipe_[1]);
+}
+
+bool TerminationSignals::Pending() const {
+  pollfd readable = {pipe_[0], POLLIN, 0};
+  return poll(&readable, 1, 0) == 1 && (readable.revents & POLLIN) != 0;
 }
 
 void TerminationSignals::Drain() {

@@ -20,6 +20,10 @@ class TerminationSignals : public QObject {
   explicit TerminationSignals(std::function<void()> onSignal);
   ~TerminationSignals() override;
 
+  // Whether a signal has come that the event loop has not yet passed on:
+  // for work that runs long before the loop does.
+  bool Pending() const;
+
  private:
   void Drain();
 

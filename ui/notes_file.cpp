@@ -13,6 +13,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <cerrno>
+#include <functional>
 #include <memory>
 #include <new>
 #include <vector>
@@ -63,37 +64,91 @@ class Piece {
 
 using Text = std::vector<std::unique_ptr<Piece>>;
 
-// The text of the open file `fd` as the pane shows it, in pieces: cut at the
-// first zero byte, every line end made one LF. Reads no further than the first
-// zero byte or the first character past `capacity`, so a huge file costs no
-// more than the pane could hold. `length` is the number of characters kept.
-// Returns false when reading fails.
-bool ReadText(int fd, qsizetype capacity, Text& text, qsizetype& length) {
-  length = 0;
-  char chunk[1 << 16];
-  bool afterCr = false;
-  for (;;) {
-    const ssize_t got = read(fd, chunk, sizeof chunk);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return false;
-    if (got == 0) return true;
-    for (ssize_t i = 0; i < got; ++i) {
+// Reads the text of the open file `fd` as the pane shows it, in pieces, a
+// step at a time: cut at the first zero byte, every line end made one LF. Reads
+// no further than the first zero byte or the first character past the
+// capacity, so a huge file costs no more than the pane could hold.
+class TextReader {
+ public:
+  TextReader(int fd, const PaneCapacity& capacity) : fd_(fd), capacity_(capacity) {}
+
+  // Reads about one piece more; false once the whole text is read, or
+  // reading has failed or gone past the capacity.
+  bool Step() {
+    char chunk[1 << 16];
+    for (qsizetype stepped = 0; stepped < Piece::kSize; stepped += sizeof chunk) {
+      const ssize_t got = read(fd_, chunk, sizeof chunk);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) {
+        failed_ = got < 0;
+        return false;
+      }
+      if (!Take(chunk, got)) return false;
+    }
+    return true;
+  }
+
+  bool failed() const { return failed_; }
+  bool overCapacity() const { return overCapacity_; }
+  Text& text() { return text_; }
+
+ private:
+  // False once the text has ended or gone past the capacity.
+  bool Take(const char* chunk, ssize_t size) {
+    for (ssize_t i = 0; i < size; ++i) {
       const char c = chunk[i];
-      if (c == '\0') return true;
+      if (c == '\0') return false;
       // CR LF, a lone CR and a lone LF each end one line.
-      if (c == '\n' && afterCr) {
-        afterCr = false;
+      if (c == '\n' && afterCr_) {
+        afterCr_ = false;
         continue;
       }
-      afterCr = c == '\r';
-      if (text.empty() || text.back()->size() == Piece::kSize) text.push_back(std::make_unique<Piece>());
-      Piece& piece = *text.back();
-      piece.data()[piece.size()] = afterCr ? '\n' : c;
+      afterCr_ = c == '\r';
+      const bool lineEnd = afterCr_ || c == '\n';
+      if (text_.empty() || text_.back()->size() == Piece::kSize) text_.push_back(std::make_unique<Piece>());
+      Piece& piece = *text_.back();
+      piece.data()[piece.size()] = lineEnd ? '\n' : c;
       piece.setSize(piece.size() + 1);
+      lineLength_ = lineEnd ? 0 : lineLength_ + 1;
+      lines_ += lineEnd;
       // One byte is one character in Windows-1252.
-      if (++length > capacity) return true;
+      if (++length_ > capacity_.characters || lines_ > capacity_.lines ||
+          lineLength_ > capacity_.lineLength) {
+        overCapacity_ = true;
+        return false;
+      }
     }
+    return true;
   }
+
+  const int fd_;
+  const PaneCapacity capacity_;
+  Text text_;
+  qsizetype length_ = 0, lines_ = 1, lineLength_ = 0;
+  bool afterCr_ = false, failed_ = false, overCapacity_ = false;
+};
+
+std::function<bool()> stopAsked;
+
+// Runs `step` until it returns false, asking before each call whether to
+// stop; returns false when told to.
+bool RunInSteps(const std::function<bool()>& step) {
+  do {
+    if (stopAsked && stopAsked()) return false;
+  } while (step());
+  return true;
+}
+
+// Whether the open regular file `fd` of `status` is longer than a text within
+// `capacity` could come from: every byte is a character but the CR of a CR LF,
+// of which there is one fewer than lines at most, and the zero byte that ends
+// the text. A file with a hole (unwritten, so zero bytes) may end its text
+// there and is read; a zero byte written out is not looked for.
+bool PastCapacityBySize(int fd, const struct stat& status, const PaneCapacity& capacity) {
+  if (status.st_size <= capacity.characters + capacity.lines - 1) return false;
+  const off_t hole = lseek(fd, 0, SEEK_HOLE);
+  const bool past = hole < 0 || hole >= status.st_size;
+  return lseek(fd, 0, SEEK_SET) != 0 || past;
 }
 
 // Windows-1252 is Latin-1 except for 0x80-0x9F, which hold these characters;
@@ -140,9 +195,9 @@ void SettleWidth(QPlainTextEdit& pane) {
 // Replaces the pane's text by `text`, as QPlainTextEdit::setPlainText would,
 // without ever holding the whole text as one string: the first piece goes in
 // by setPlainText (which resets the caret, the view, the formats and the undo
-// history), the rest is appended piece by piece in one edit with undo off, each
-// piece freed once it is in.
-void Fill(QPlainTextEdit& pane, Text& text) {
+// history), the rest is appended piece by piece, a step each, with undo off,
+// each piece freed once it is in. False when stopped before the end.
+bool Fill(QPlainTextEdit& pane, Text& text) {
   // One byte is one character, so the pieces can be cut anywhere.
   const auto decodePiece = [](std::unique_ptr<Piece>& piece) {
     QString decoded = FromWindows1252(QByteArrayView(piece->data(), piece->size()));
@@ -150,23 +205,28 @@ void Fill(QPlainTextEdit& pane, Text& text) {
     return decoded;
   };
   pane.setPlainText(text.empty() ? QString() : decodePiece(text.front()));
-  if (text.size() < 2) return;
+  if (text.size() < 2) return true;
 
   QTextDocument& document = *pane.document();
   const bool undo = document.isUndoRedoEnabled();
   document.setUndoRedoEnabled(false);
   QTextCursor end(&document);
   end.movePosition(QTextCursor::End);
-  end.beginEditBlock();
-  for (std::size_t i = 1; i < text.size(); ++i) end.insertText(decodePiece(text[i]));
-  end.endEditBlock();
+  std::size_t next = 1;
+  const bool filled = RunInSteps([&] {
+    end.insertText(decodePiece(text[next]));
+    return ++next < text.size();
+  });
   document.setUndoRedoEnabled(undo);
   document.setModified(false);
+  return filled;
 }
 
 }  // namespace
 
-void LoadNotesFile(QPlainTextEdit& pane, const QString& fileName, qsizetype capacity) {
+void SetNotesLoadStop(std::function<bool()> stop) { stopAsked = std::move(stop); }
+
+void LoadNotesFile(QPlainTextEdit& pane, const QString& fileName, const PaneCapacity& capacity) {
   const std::string cannotOpen = "Cannot open file " + fileName.toStdString();
   // O_NONBLOCK: opening a FIFO for reading would otherwise wait, for ever, for
   // a writer. Its type is then checked on the open descriptor itself: only a
@@ -178,16 +238,18 @@ void LoadNotesFile(QPlainTextEdit& pane, const QString& fileName, qsizetype capa
   if (file.get() < 0 || fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
     throw EFOpenError(cannotOpen);
   }
+  const EInvalidOperation overCapacity("Text exceeds memo capacity");
+  if (PastCapacityBySize(file.get(), status, capacity)) throw overCapacity;
   // The whole file is read, and judged, before the pane is touched, so a
   // failure leaves the pane as it was.
-  Text text;
-  qsizetype length = 0;
+  TextReader reader(file.get(), capacity);
+  if (!RunInSteps([&] { return reader.Step(); })) throw EAbort("");
   // A read that fails once the file is open says as much as a failed open.
-  if (!ReadText(file.get(), capacity, text, length)) throw EFOpenError(cannotOpen);
-  if (length > capacity) throw EInvalidOperation("Text exceeds memo capacity");
+  if (reader.failed()) throw EFOpenError(cannotOpen);
+  if (reader.overCapacity()) throw overCapacity;
 
   SettleWidth(pane);
-  Fill(pane, text);
+  if (!Fill(pane, reader.text())) throw EAbort("");
 }
 
 }  // namespace conolux

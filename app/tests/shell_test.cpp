@@ -5,6 +5,7 @@
 
 #include <QAccessible>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QMenu>
@@ -398,6 +399,34 @@ TEST_F(RunTest, TheSessionEndingTheProgramDuringTheStartUpBoxEndsItWithoutAWindo
   EXPECT_EQ(exitCode, 0);
   EXPECT_FALSE(carriedOn);
   EXPECT_EQ(counter.shown, 0);
+}
+
+TEST_F(RunTest, TheSessionEndingTheProgramDuringABigLoadEndsItAtOnceWithoutAWindow) {
+  // 64 MiB of short lines, and SIGTERM before their load begins.
+  QByteArray line(63, 'x');
+  line += '\n';
+  QFile notes(QStringLiteral("luxnecesa.txt"));
+  ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+  for (int i = 0; i < (1 << 20); ++i) notes.write(line);
+  notes.close();
+  ShowCounter counter;
+  bool carriedOn = false;
+  QTimer::singleShot(0, [&] {
+    carriedOn = true;
+    QCoreApplication::exit(0);
+  });
+  QElapsedTimer clock;
+  clock.start();
+  const int exitCode = App().Run([&] {
+    auto form = std::make_unique<TForm1>();
+    form->installEventFilter(&counter);
+    raise(SIGTERM);
+    return form;
+  });
+  EXPECT_EQ(exitCode, 0);
+  EXPECT_FALSE(carriedOn);
+  EXPECT_EQ(counter.shown, 0);
+  EXPECT_LT(clock.elapsed(), 1000);
 }
 
 TEST(LocaleTest, ALocaleChangeReadsTheDecimalSeparatorAgain) {

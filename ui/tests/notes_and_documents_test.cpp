@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QPlainTextEdit>
 #include <QFile>
 #include <QMessageBox>
 #include <QProcess>
@@ -254,7 +256,7 @@ TEST_F(NotesTest, TextBeyondThePaneCapacityIsRefusedAndThePaneKept) {
   pane.setPlainText(QStringLiteral("antes"));
   Write("big.txt", "abcd");
   try {
-    LoadNotesFile(pane, QStringLiteral("big.txt"), 3);
+    LoadNotesFile(pane, QStringLiteral("big.txt"), {3});
     ADD_FAILURE() << "no exception";
   } catch (const EInvalidOperation& e) {
     EXPECT_EQ(e.Message(), "Text exceeds memo capacity");
@@ -263,7 +265,7 @@ TEST_F(NotesTest, TextBeyondThePaneCapacityIsRefusedAndThePaneKept) {
 
   // Counted as shown: a CR LF is one character, nothing after a zero byte counts.
   Write("fits.txt", QByteArray("a\r\nb\0zzzz", 9));
-  LoadNotesFile(pane, QStringLiteral("fits.txt"), 3);
+  LoadNotesFile(pane, QStringLiteral("fits.txt"), {3});
   EXPECT_EQ(pane.toPlainText(), QStringLiteral("a\nb"));
 }
 
@@ -281,6 +283,105 @@ QByteArray NotesOfSize(qsizetype size) {
   }
   notes.truncate(size);
   return notes;
+}
+
+// Lines count as well as characters: a pane of 3 lines of at most 4
+// characters, and 20 characters.
+TEST_F(NotesTest, TooManyLinesOrTooLongALineIsRefused) {
+  const PaneCapacity capacity{20, 3, 4};
+  const struct {
+    const char* what;
+    QByteArray bytes;
+    const char* shown;  // nullptr: refused
+  } cases[] = {
+      {"as many lines as the pane takes", "ab\ncd\nef", "ab\ncd\nef"},
+      {"a line end more", "ab\ncd\nef\n", nullptr},
+      {"any line end counts", "a\r\nb\rc", "a\nb\nc"},
+      {"LF CR is two", "a\n\rb\rc", nullptr},
+      {"the longest line, its CR LF not counted", "abcd\r\nabcd", "abcd\nabcd"},
+      {"a character more", "ab\nabcde", nullptr},
+      {"a long line after a zero byte", QByteArray("ab\0abcdefgh", 11), "ab"},
+      // Past 20 + 2 bytes no text within the capacity can come from the file,
+      // whatever a zero byte written in it would cut.
+      {"refused by its size", QByteArray("ab\0", 3) + QByteArray(20, 'x'), nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Write("notes.txt", c.bytes);
+    QPlainTextEdit pane;
+    pane.setPlainText(QStringLiteral("antes"));
+    std::optional<std::string> failure;
+    try {
+      LoadNotesFile(pane, QStringLiteral("notes.txt"), capacity);
+    } catch (const EInvalidOperation& e) {
+      failure = e.Message();
+    }
+    if (c.shown != nullptr) {
+      EXPECT_EQ(failure, std::nullopt);
+      EXPECT_EQ(pane.toPlainText(), QString::fromLatin1(c.shown));
+    } else {
+      EXPECT_EQ(failure, "Text exceeds memo capacity");
+      EXPECT_EQ(pane.toPlainText(), QStringLiteral("antes"));
+    }
+  }
+  // A hole is zero bytes, and ends the text before the size could matter.
+  Make("sparse.txt", {Fixture::Sparse, "luz"});
+  QPlainTextEdit pane;
+  LoadNotesFile(pane, QStringLiteral("sparse.txt"), capacity);
+  EXPECT_EQ(pane.toPlainText(), QStringLiteral("luz"));
+}
+
+// What cost the window minutes to come up, or gigabytes: the pane's refusal
+// comes at once, and the longest line it takes shows at once.
+TEST_F(NotesTest, CostlyFilesAreRefusedAndTheLongestLineShowsAtOnce) {
+  const struct {
+    const char* what;
+    QByteArray bytes;
+    bool refused;
+  } cases[] = {
+      {"one line of 1 MiB", QByteArray(1 << 20, 'x'), true},
+      {"20 MB of empty lines", QByteArray(20000000, '\n'), true},
+      {"the longest line a pane takes",
+       QByteArray(kLongestPaneLine, 'x') + "\r\n" + QByteArray(kLongestPaneLine, 'y'), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Write("luxnecesa.txt", c.bytes);
+    Write("equival.txt", c.bytes);
+    const TimeLimit limit(std::chrono::seconds(20), c.what);
+    QElapsedTimer clock;
+    clock.start();
+    TForm1 form;
+    std::optional<std::string> failure;
+    try {
+      form.FormCreate();
+    } catch (const EInvalidOperation& e) {
+      failure = e.Message();
+    }
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QCoreApplication::processEvents();
+    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_EQ(failure, c.refused ? std::optional<std::string>("Text exceeds memo capacity")
+                                 : std::nullopt);
+    EXPECT_EQ(form.Memo2->toPlainText().size(), c.refused ? 0 : 2 * kLongestPaneLine + 1);
+  }
+}
+
+// The stop is asked before every piece of 1 MiB, and stops the load there,
+// the pane as it was while the file is still being read.
+TEST_F(NotesTest, ALoadAsksItsStopBetweenPieces) {
+  Write("big.txt", (QByteArray(63, 'x') + '\n').repeated(1 << 17));
+  QPlainTextEdit pane;
+  pane.setPlainText(QStringLiteral("antes"));
+  int asked = 0;
+  SetNotesLoadStop([&] { return ++asked == 3; });
+  EXPECT_THROW(LoadNotesFile(pane, QStringLiteral("big.txt")), EAbort);
+  EXPECT_EQ(asked, 3);
+  EXPECT_EQ(pane.toPlainText(), QStringLiteral("antes"));
+  SetNotesLoadStop(nullptr);
+  LoadNotesFile(pane, QStringLiteral("big.txt"));
+  EXPECT_EQ(pane.toPlainText().size(), 8 << 20);
 }
 
 // A pane filled from a file of several megabytes is the pane that one

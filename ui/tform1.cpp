@@ -2,7 +2,6 @@
 #include "ui/tform1.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <QLayout>
@@ -12,6 +11,7 @@
 #include "ui/accessible_interfaces.h"
 #include "ui/announcer.h"
 #include "ui/dialog_key_filter.h"
+#include "ui/document_opener.h"
 #include "ui/form_auto_size.h"
 #include "ui/form_create_event.h"
 #include "ui/handler_boundary.h"
@@ -36,7 +36,9 @@ constexpr const char* kAuthorNotice = "Conolux 1.0, cálculo de iluminación. ©
 
 TForm1::TForm1(QWidget* parent)
     : QMainWindow(parent),
-      openDocument_([](const QUrl& url) { return QDesktopServices::openUrl(url); }),
+      openDocument_([this](const QUrl& url, std::function<void()> failed) {
+        OpenWithDesktop(url, *this, std::move(failed));
+      }),
       reportMathError_(ShowMathErrorBox) {
   RegisterFormResources();
   InstallAccessibleInterfaces();
@@ -159,12 +161,16 @@ void TForm1::Acercade1Click() {
 
 // A click that opens nothing must say so: a document that is not in the
 // working folder, or that the desktop could not hand to any program, is
-// reported in the error box as a notes file that cannot be opened is.
+// reported in the error box as a notes file that cannot be opened is. The
+// desktop's answer comes later, from the event loop, so its failure enters
+// the handler boundary on its own.
 void TForm1::OpenDocument(const char* fileName) {
+  const std::string cannotOpen = std::string("Cannot open file ") + fileName;
   const QFileInfo document(QDir::current().absoluteFilePath(QString::fromUtf8(fileName)));
-  if (!document.isFile() || !openDocument_(QUrl::fromLocalFile(document.absoluteFilePath()))) {
-    throw EFOpenError(std::string("Cannot open file ") + fileName);
-  }
+  if (!document.isFile()) throw EFOpenError(cannotOpen);
+  openDocument_(QUrl::fromLocalFile(document.absoluteFilePath()), [cannotOpen] {
+    EnterHandler([&] { throw EFOpenError(cannotOpen); });
+  });
 }
 
 void TForm1::EspectroElectromagntico1Click() { OpenDocument("espectro.pdf"); }

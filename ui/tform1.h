@@ -41,9 +41,11 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
   Q_OBJECT
 
  public:
-  // Hands a document to the program the desktop associates with its type;
-  // false when the desktop says it could not (no opener installed, say).
-  using DocumentOpener = std::function<bool(const QUrl&)>;
+  // Hands a document to the program the desktop associates with its type
+  // and returns at once; calls the second argument, then or later from the
+  // event loop, when the desktop says it could not (no program for the type,
+  // say).
+  using DocumentOpener = std::function<void(const QUrl&, std::function<void()>)>;
 
   explicit TForm1(QWidget* parent = nullptr);
 

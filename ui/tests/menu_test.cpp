@@ -84,9 +84,8 @@ class MenuTest : public ::testing::Test {
       QFile file(QString::fromLatin1(document));
       ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
-    form.SetDocumentOpener([this](const QUrl& url) {
+    form.SetDocumentOpener([this](const QUrl& url, const std::function<void()>&) {
       opened << url.fileName();
-      return true;
     });
     form.show();
     QApplication::setActiveWindow(&form);

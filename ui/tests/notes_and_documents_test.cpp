@@ -489,9 +489,9 @@ class DocumentsTest : public InTemporaryDirectory {
         failures.push_back(e.Message());
       }
     });
-    form.SetDocumentOpener([this](const QUrl& url) {
+    form.SetDocumentOpener([this](const QUrl& url, const std::function<void()>& failed) {
       opened << url;
-      return desktopOpens;
+      if (!desktopOpens) failed();
     });
   }
   void TearDown() override {
@@ -556,6 +556,52 @@ TEST_F(DocumentsTest, ADocumentThatCannotBeOpenedIsReported) {
     form.EspectroElectromagntico1->trigger();
     EXPECT_EQ(opened.size(), c.asked);
     EXPECT_EQ(failures, std::vector<std::string>{"Cannot open file espectro.pdf"});
+  }
+}
+
+// The desktop's own opener, xdg-open, stood in for by a script first on the
+// PATH that ends as `script` says.
+TEST_F(DocumentsTest, TheDesktopIsAskedWithoutWaitingAndItsFailureReported) {
+  const struct {
+    const char* what;
+    const char* script;  // nullptr: no xdg-open at all
+    bool reported;
+  } cases[] = {
+      {"opened", "exit 0", false},
+      {"no program for the type", "echo 'xdg-open: no method available' >&2; exit 3", true},
+      {"the opener killed", "kill -9 $$", true},
+      {"no opener installed", nullptr, true},
+      // Without a desktop environment xdg-open waits for the viewer to close.
+      {"the viewer still open", "exec /bin/sleep 60", false},
+  };
+  Write("espectro.pdf", "%PDF");
+  const QByteArray path = qgetenv("PATH");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir bin;
+    if (c.script != nullptr) {
+      QFile opener(bin.filePath(QStringLiteral("xdg-open")));
+      ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
+      opener.write(QByteArray("#!/bin/sh\n") + c.script + "\n");
+      opener.close();
+      opener.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+    }
+    qputenv("PATH", bin.path().toLocal8Bit());
+    failures.clear();
+    QElapsedTimer clock;
+    clock.start();
+    {
+      TForm1 desktopForm;
+      desktopForm.EspectroElectromagntico1->trigger();
+      EXPECT_LT(clock.elapsed(), 1000);
+      // Long enough for an opener that ends to have ended and been heard.
+      QTest::qWait(1000);
+    }
+    qputenv("PATH", path);
+    // Closing the window does not wait for the viewer either.
+    EXPECT_LT(clock.elapsed(), 5000);
+    EXPECT_EQ(failures, c.reported ? std::vector<std::string>{"Cannot open file espectro.pdf"}
+                                   : std::vector<std::string>{});
   }
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Handing a document to the program the desktop opens its type with.
 #pragma once
 

@@ -410,11 +410,16 @@ TEST_F(RunTest, TheSessionEndingTheProgramDuringABigLoadEndsItAtOnceWithoutAWind
   for (int i = 0; i < (1 << 20); ++i) notes.write(line);
   notes.close();
   ShowCounter counter;
+  // Should the program carry on to its loop, the loop is ended at once so
+  // that the test ends and says so; the timer goes with the test.
   bool carriedOn = false;
-  QTimer::singleShot(0, [&] {
+  QTimer limit;
+  limit.setSingleShot(true);
+  QObject::connect(&limit, &QTimer::timeout, [&] {
     carriedOn = true;
     QCoreApplication::exit(0);
   });
+  limit.start(0);
   QElapsedTimer clock;
   clock.start();
   const int exitCode = App().Run([&] {

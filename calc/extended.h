@@ -14,8 +14,8 @@
 //                        and whenever the build sets CONOLUX_PORTABLE_EXTENDED=1.
 // Both give the same operations: +, -, *, / and the comparisons,
 // numeric_limits, IsNan, IsInf, IsFinite, SignBit, Abs, Floor, Rint,
-// BinaryExponent, NearestInteger, Tan, Cos, Exp and Log. The calculation is
-// written once against them.
+// BinaryExponent, NearestInteger, Tan, Cos, TanAndCos, Exp and Log. The
+// calculation is written once against them.
 //   Extended(1) + Extended(0x1p-64)   -> 1, the tie goes to the even significand
 //   Extended(1) / Extended(3)         -> 0xaaaaaaaaaaaaaaab × 2^-65
 //   static_cast<float>(Extended(0x1.ffffffp127)) -> inf

@@ -194,6 +194,7 @@ Extended Rint(const Extended& v) { return Unary(mpfr_rint, v); }
 
 Extended Tan(double x) { return OfDouble(mpfr_tan, x); }
 Extended Cos(double x) { return OfDouble(mpfr_cos, x); }
+TanAndCosine TanAndCos(double x) { return {Tan(x), Cos(x)}; }
 Extended Exp(const Extended& x) { return Unary(mpfr_exp, x); }
 Extended Log(const Extended& x) { return Unary(mpfr_log, x); }
 

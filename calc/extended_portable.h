@@ -104,6 +104,12 @@ Extended Tan(double x);
 Extended Cos(double x);
 Extended Exp(const Extended& x);
 Extended Log(const Extended& x);
+// tan x and cos x, each as Tan and Cos give it (the x87 backend evaluates
+// them together).
+struct TanAndCosine {
+  Extended tan, cos;
+};
+TanAndCosine TanAndCos(double x);
 
 // 10^n (n >= 0) rounded once to extended, for the tables of powers of ten.
 //   NearestPowerOfTen(27) -> 10^27 exactly

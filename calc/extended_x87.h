@@ -9,10 +9,6 @@
 #include <cstring>
 #include <limits>
 
-#if !defined(CONOLUX_X87_FUNCTIONS_FROM_MPFR)
-#define CONOLUX_X87_FUNCTIONS_FROM_MPFR 0
-#endif
-
 // Any long double but the x87 format would print other digits; the build
 // picks the portable path for such compilers, so getting here means it was
 // turned off by hand.
@@ -63,22 +59,21 @@ inline std::uint64_t NearestInteger(Extended v) {
   return significand & ~(std::uint64_t{1} << 63);
 }
 
-// The functions of the calculation, each rounded to extended. Tan and Cos
-// take what the calculation hands them: half a stored angle, as a double.
+// The functions of the calculation, each correctly rounded to extended, as
+// the portable backend's are (extended_x87_functions.cpp). Tan and Cos take
+// what the calculation hands them: half a stored angle, as a double.
 //   Tan(0.5) -> 0.546302489843790513…   Log(2.0L) -> 0.693147180559945309…
 //   Exp(12000.0L) -> inf                Log(0.0L) -> -inf
-#if CONOLUX_X87_FUNCTIONS_FROM_MPFR
-// From MPFR, correctly rounded (extended_x87_mpfr.cpp): the build asks for
-// it where the C library's are not good enough (MinGW).
 Extended Tan(double x);
 Extended Cos(double x);
 Extended Exp(Extended x);
 Extended Log(Extended x);
-#else
-inline Extended Tan(double x) { return std::tan(static_cast<Extended>(x)); }
-inline Extended Cos(double x) { return std::cos(static_cast<Extended>(x)); }
-inline Extended Exp(Extended x) { return std::exp(x); }
-inline Extended Log(Extended x) { return std::log(x); }
-#endif
+
+// tan x and cos x, each as Tan and Cos give it, for a calculation that needs
+// both of one angle: they are evaluated together, for half the work.
+struct TanAndCosine {
+  Extended tan, cos;
+};
+TanAndCosine TanAndCos(double x);
 
 }  // namespace conolux

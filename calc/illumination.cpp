@@ -51,14 +51,12 @@ Extended Divide(Extended dividend, Extended divisor) {
   return dividend / divisor;
 }
 
-Extended RunTimeTan(double x) {
-  if (std::fabs(x) >= kTotalLossOfPrecision) return std::numeric_limits<Extended>::quiet_NaN();
-  return Tan(x);
-}
-
-Extended RunTimeCos(double x) {
-  if (std::fabs(x) >= kTotalLossOfPrecision) return std::numeric_limits<Extended>::quiet_NaN();
-  return Cos(x);
+TanAndCosine RunTimeTanAndCos(double x) {
+  if (std::fabs(x) >= kTotalLossOfPrecision) {
+    const Extended nan = std::numeric_limits<Extended>::quiet_NaN();
+    return {nan, nan};
+  }
+  return TanAndCos(x);
 }
 
 class Pow {
@@ -135,14 +133,15 @@ void Calculate(const EntryTexts& entries, char separator, const ResultSink& sink
 
   q.theta = Store(kOneOver180 * q.angle * Extended(kPi));
   const auto halfAngle = static_cast<double>(q.theta * Extended(kHalf));
-  q.radius = Store(RunTimeTan(halfAngle) * q.distance);
+  const TanAndCosine functions = RunTimeTanAndCos(halfAngle);
+  q.radius = Store(functions.tan * q.distance);
   q.area = Store(pow.Square(q.radius) * Extended(kPi));
   emit(ResultField::Diameter, q.radius * Extended(kTwo), kPatternThreeDecimals);
 
   q.side = pow.StoredSquareRoot(q.area);
   emit(ResultField::Area, q.area, kPatternThreeDecimals);
 
-  const Extended solidAngle = (Extended(kOne) - RunTimeCos(halfAngle)) * Extended(kTwoPi);
+  const Extended solidAngle = (Extended(kOne) - functions.cos) * Extended(kTwoPi);
   q.intensity = Store(Divide(q.flux, solidAngle));
   emit(ResultField::Side, q.side, kPatternSide);
   emit(ResultField::Intensity, q.intensity, kPatternThreeDecimals);

@@ -83,6 +83,41 @@ INSTANTIATE_TEST_SUITE_P(
                 {"6.88655248655175E18", "3.72471975801208E37", "6.10304819717997E18", "146.063",
                  "0.000"}}));
 
+// Entries whose radius or intensity lies so close to the halfway point
+// between two singles that the last bit of tan or cos of the half angle
+// decides a shown text: built by tools/rounding_entries.cpp. The texts are
+// those of correctly rounded functions, which both paths take; the text
+// that glibc's tanl or cosl would give is in each comment.
+INSTANTIATE_TEST_SUITE_P(
+    LastBitOfTanAndCos, WorkedExamples,
+    ::testing::Values(
+        // cos of a small angle, magnified by 1 - cos: intensity 2907.421
+        Example{"1.05466235", "1.23135281", "1", {"0.021", "0.000", "0.019", "2907.422", "2907.422"}},
+        // intensity 8328.003
+        Example{"7.43136311", "1.93128622", "15.7673769",
+                {"0.532", "0.222", "0.4711", "8328.004", "33.498"}},
+        // intensity 281511.031
+        Example{"14024.4053", "14.4397478", "15.0460978",
+                {"3.812", "11.414", "3.3784", "281511.000", "1243.505"}},
+        // cos near a whole number of turns of the half angle (beam angles
+        // near a multiple of 720 degrees), where 1 - cos is small again:
+        // intensity 4003.117
+        Example{"107.698402", "496083616", "15.9383669",
+                {"-2.959", "6.879", "2.6227", "4003.118", "15.758"}},
+        // intensity 217910.156
+        Example{"3392.23096", "397614240", "12.5055485",
+                {"-1.764", "2.444", "1.5632", "217910.172", "1393.388"}},
+        // tan through the stored radius: area 9763373.000, side 3124.6396
+        Example{"4660.48389", "171.752441", "127.100876",
+                {"3525.778", "9763372.000", "3124.6394", "799.211", "0.049"}},
+        // diameter 902599.250, area 639852412928.000, side 799907.75
+        Example{"1940.43286", "171.752441", "32537.8242",
+                {"902599.188", "639852347392.000", "799907.6875", "332.759", "0.000"}},
+        // an angle of many turns: diameter 20932.018, area 344121696.000,
+        // side 18550.5176
+        Example{"4661.89941", "1.07968299e+11", "1477.578",
+                {"20932.020", "344121760.000", "18550.5195", "650.964", "0.000"}}));
+
 TEST(CommaSeparator, EntriesAndResultsUseTheComma) {
   EXPECT_EQ(Calc("50", "38", "4", ',').Texts(),
             (std::vector<std::string>{"2,755", "5,960", "2,4412", "146,063", "9,129"}));

@@ -333,8 +333,8 @@ bool RoundSurely(const Approximation& approximation, long double* rounded) {
   // The nearest midpoints lie half a unit of y away: 1/2 from 2^63 up to
   // 2^64, 1/4 below 2^63 (the smaller gap for y = 2^63 itself).
   const long double gap = y > 0x1p63L ? 0.5L : 0.25L;
-  // The comparison's own rounding is far inside the margin of 2^-20.
-  if (std::fabs(below) + approximation.relativeBound * y >= gap * (1 - 0x1p-20L)) return false;
+  // The sum's own rounding, 2^-64 of it, is inside the margin of 2^-60.
+  if (std::fabs(below) + approximation.relativeBound * y >= gap * (1 - 0x1p-60L)) return false;
   const long double magnitude = y * TwoToThe(approximation.exponent - 64);
   *rounded = approximation.negative ? -magnitude : magnitude;
   return true;

@@ -1,18 +1,24 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs conolux-calc --batch of build/ (this machine's own build) and each
-# PROGRAM on the same generated lines (tools/entry_lines), for the separators
-# "." and ",". Prints what the lines reached and, for any PROGRAM whose output
-# or exit status differs, the first differing lines with their entries; fails
-# when any differs.
-#   bash scripts/compare-batch.sh LINES SEED PROGRAM...
+# PROGRAM on the same generated lines (tools/entry_lines, or the generator
+# named), for the separators "." and ",". Prints what the lines reached and,
+# for any PROGRAM whose output or exit status differs, the first differing
+# lines with their entries; fails when any differs.
+#   bash scripts/compare-batch.sh [--generator NAME] LINES SEED PROGRAM...
 # A PROGRAM is a conolux-calc, or a wrapper that runs one under an emulator
-# (a cross build's cli/conolux-calc-emulated). Builds build/'s conolux-calc
-# and entry_lines first.
+# (a cross build's cli/conolux-calc-emulated). A generator is a program of
+# tools/ taking LINES SEPARATOR SEED, such as rounding_entries. Builds
+# build/'s conolux-calc and the generator first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+generator=entry_lines
+if [[ ${1:-} == --generator ]]; then
+  generator=${2:?}
+  shift 2
+fi
 if (($# < 3)) || [[ ! $1 =~ ^[0-9]+$ || ! $2 =~ ^[0-9]+$ ]]; then
-  echo "usage: compare-batch.sh LINES SEED PROGRAM..." >&2
+  echo "usage: compare-batch.sh [--generator NAME] LINES SEED PROGRAM..." >&2
   exit 2
 fi
 lines=$1
@@ -22,7 +28,7 @@ for program in "$@"; do
   [[ -x $program ]] || { echo "compare-batch.sh: no program $program" >&2; exit 2; }
 done
 
-bash scripts/build.sh --target conolux-calc entry_lines >/dev/null
+bash scripts/build.sh --target conolux-calc "$generator" >/dev/null
 reference=build/cli/conolux-calc
 
 work=$(mktemp -d)
@@ -40,11 +46,11 @@ run_batch() {
 
 status=0
 for separator in . ,; do
-  build/tools/entry_lines "$lines" "$separator" "$seed" > "$work/in"
+  "build/tools/$generator" "$lines" "$separator" "$seed" > "$work/in"
   took=$(run_batch "$reference")
   mv "$work/out" "$work/expected"
   expected_status=$(< "$work/status")
-  echo "separator '$separator': $lines lines, $reference $took s"
+  echo "separator '$separator': $lines lines from $generator, $reference $took s"
   # What the lines reached, so a run shows it covered more than easy cases.
   awk -F'\t' '
     { last = $NF }

@@ -2,16 +2,24 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Compares the x87 and the portable extended arithmetic on generated entries:
 # conolux-calc --batch from build/ (x87) and from build-portable/ (portable)
-# on the same lines, for the separators "." and ",". Any line whose texts or
+# on the same lines, for the separators "." and ",": random lines of every
+# kind (tools/entry_lines), then lines built to put the radius or the
+# intensity on the edge between two singles, where the last bit of tan or
+# cos decides the text (tools/rounding_entries). Any line whose texts or
 # message differ is printed, with its entries, and the script fails.
-#   bash scripts/compare-extended.sh [LINES_PER_SEPARATOR] [SEED]
-# (defaults: 10000000, 1). Builds what is missing; takes a few minutes.
+#   bash scripts/compare-extended.sh [LINES_PER_SEPARATOR] [SEED] [EDGE_LINES_PER_SEPARATOR]
+# (defaults: 10000000, 1, 100000). Builds what is missing; takes a few minutes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 lines=${1:-10000000}
 seed=${2:-1}
+edge_lines=${3:-100000}
 
 cmake -S . -B build-portable -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCONOLUX_PORTABLE_EXTENDED=ON \
   -DCONOLUX_CALCULATOR_ONLY=ON -DCONOLUX_GUI=OFF >/dev/null
 cmake --build build-portable -j"$(nproc)" --target conolux-calc >/dev/null
-bash scripts/compare-batch.sh "$lines" "$seed" build-portable/cli/conolux-calc
+status=0
+bash scripts/compare-batch.sh "$lines" "$seed" build-portable/cli/conolux-calc || status=1
+bash scripts/compare-batch.sh --generator rounding_entries "$edge_lines" "$seed" \
+  build-portable/cli/conolux-calc || status=1
+exit $status

@@ -30,12 +30,11 @@ build_and_run=(
   # "Apuntes" hands its documents to the desktop through xdg-open
   xdg-utils
 )
-# The portable extended-precision arithmetic (MPFR), which the build uses
-# wherever long double is not the x87 format (ARM64 and the rest).
-case $(dpkg --print-architecture) in
-  amd64 | i386) ;;
-  *) build_and_run+=(libmpfr-dev) ;;
-esac
+# MPFR: the portable extended-precision arithmetic is built on it wherever
+# long double is not the x87 format (ARM64 and the rest), and the x87 path
+# takes tan and cos from it where its own quick evaluation cannot decide the
+# correctly rounded result, and exp and log always.
+build_and_run+=(libmpfr-dev)
 
 # Building the Debian package (scripts/package.sh).
 packaging=(
@@ -50,8 +49,6 @@ testing=(
   libgtest-dev libbenchmark-dev libxdamage-dev
   # the session test's ear for the display's bell (the X keyboard extension)
   libx11-dev
-  # the portable extended-precision arithmetic, tested here beside the x87 one
-  libmpfr-dev
   # the lettering of the lamp picture (assets/render.sh)
   fonts-liberation
   # rendering the beam chart's SVG picture in the command-line tests

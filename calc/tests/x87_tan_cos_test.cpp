@@ -164,7 +164,10 @@ TEST(X87TanCos, RoundsOnlyWhenTheWholeBoundRoundsAlike) {
       {0x1p63L + 10, 0.25L, 0x1p-70L, true, 0x1p63L + 10},         // clear of any halfway point
       {0x1p63L + 10, 0.75L, 0x1p-70L, true, 0x1p63L + 11},         // rounds up
       {0x1p63L + 10, 0.5L - 0x1p-8L, 0x1p-75L, true, 0x1p63L + 10},  // 2^-8 away, bound 2^-12
-      {0x1p63L + 10, 0.5L - 0x1p-8L, 0x1p-70L, false, 0},          // bound 2^-6 reaches it
+      {0x1p63L + 10, 0.5L - 0x1p-8L, 0x1p-70L, false, 0},          // bound 2^-7 reaches it
+      // 2^-30 from a halfway point is far enough for a bound of 2^-37: a
+      // cos h = 1 - h²/2 + ... whose first two terms land on one is decided
+      {0x1p63L + 10, 0.5L - 0x1p-30L, 0x1p-100L, true, 0x1p63L + 10},
       {0x1p63L + 10, 0.5L + 0x1p-8L, 0x1p-70L, false, 0},
       {0x1p62L + 4, 0.25L - 0x1p-11L, 0x1p-72L, false, 0},  // below 2^63 the gap is 1/4
       {0x1p62L + 4, 0.125L, 0x1p-72L, true, 0x1p62L + 4},

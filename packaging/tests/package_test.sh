@@ -32,7 +32,7 @@ expect "file named conolux_<version>_amd64.deb" test "$(basename "$deb")" = "con
 
 # Control fields: the libraries come from the binaries, the rest is declared.
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in libc6 libstdc++6 libqt6widgets6 libqt6gui6 libqt6core6 fonts-dejavu-core fonts-dejavu-extra; do
+for needed in libc6 libstdc++6 libqt6widgets6 libqt6gui6 libqt6core6 libmpfr6 fonts-dejavu-core fonts-dejavu-extra; do
   expect "Depends: $needed" contains "$depends" "$needed"
 done
 expect "Recommends: xdg-utils and a PDF viewer" \

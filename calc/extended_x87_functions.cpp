@@ -3,17 +3,17 @@
 //
 // tan and cos run on every calculation: they come from the quick evaluation
 // of x87_tan_cos.cpp, good to about 2^-120, whenever its bound shows that no
-// value within it rounds otherwise, which leaves MPFR to the arguments
-// within about 2^-119 of a halfway point between two extended numbers (in a
-// million random arguments, none), to arguments within 2^-55 of a multiple
-// of pi/2 after the reduction, and to |x| < 2^-32 or >= 2^53, where the
-// results are plain. The C library's own tanl and cosl are not used: they
-// miss the correctly rounded value on a few percent of arguments, and their
-// error has no published bound to test against.
+// value within it rounds otherwise. That leaves MPFR the values within about
+// 2^-119 of a halfway point between two extended numbers (none among the
+// half angles of 4 million random beam angles) and the arguments whose
+// reduction comes within 2^-55 of a multiple of pi/2; below 2^-32 the
+// results are plain, and from 2^53 on the calculation takes neither. The C
+// library's own tanl and cosl are not used: they miss the correctly rounded
+// value on a few percent of arguments, and their error has no proven bound.
 //
 // exp and log serve only the side of the square, and only for a root within
-// 2^-50 of a halfway point between two singles (illumination.cpp), about one
-// area in 2^25: they are MPFR's every time.
+// 2^-50 of a halfway point between two singles (illumination.cpp), one
+// single in 2^24: they are MPFR's every time.
 #include <mpfr.h>
 
 #include <cmath>

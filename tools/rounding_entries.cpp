@@ -37,29 +37,11 @@
 #include <cstring>
 #include <string>
 
+#include "random.h"
+
 namespace {
 
 using I128 = __int128;
-
-// splitmix64: small, fast, and the same on every machine.
-class Random {
- public:
-  explicit Random(std::uint64_t seed) : state_(seed) {}
-  std::uint64_t Next() {
-    std::uint64_t z = (state_ += 0x9e3779b97f4a7c15u);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9u;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebu;
-    return z ^ (z >> 31);
-  }
-  // low <= result < high
-  double Uniform(double low, double high) {
-    return low + (high - low) * static_cast<double>(Next() >> 11) * 0x1p-53;
-  }
-  int Below(int n) { return static_cast<int>(Next() % static_cast<std::uint64_t>(n)); }
-
- private:
-  std::uint64_t state_;
-};
 
 // The smallest x >= 0 with low <= a · x mod m <= high, or -1; for
 // 0 <= low <= high < m and 0 <= a < m. When no multiple of a falls in the

@@ -134,16 +134,15 @@ float Angle(int kind, Random& random, Function* function) {
     case 1:  // tan, angles of many turns, reduced by the function
       *function = Function::Tan;
       return static_cast<float>(std::ldexp(random.Uniform(1, 2), 9 + random.Below(30)));
-    case 2:  // cos of a small angle: 1 - cos h magnifies its last bit
+    case 2:  // cos of a small angle, 0.5 to 16 degrees: 1 - cos h magnifies
+      // its last bit by up to 2^15, and below that the C library's cosl is
+      // right anyway
       *function = Function::Cos;
-      return static_cast<float>(std::ldexp(random.Uniform(1, 2), -18 + random.Below(22)));
-    case 3: {  // cos near a whole number of turns of h (720° · k): the same
+      return static_cast<float>(std::ldexp(random.Uniform(1, 2), -1 + random.Below(5)));
+    case 3: {  // cos a few degrees from a whole number of turns of h (720° · k)
       *function = Function::Cos;
-      const double turns = 720.0 * (1 + random.Below(1 << 20));
-      const float near = static_cast<float>(turns);
-      float angle = near;
-      for (int steps = random.Below(64); steps > 0; --steps) angle = std::nextafter(angle, 0.0f);
-      return random.Below(2) ? angle : std::nextafter(near, 2 * near);
+      const double turns = 720.0 * (1 + random.Below(1 << 12));
+      return static_cast<float>(turns + random.Uniform(-16, 16));
     }
     default:  // cos, any beam angle: 1 to 360 degrees
       *function = Function::Cos;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tan, cos, exp and log of the x87 path, correctly rounded to extended, as
 // the portable path's are, so that both give the same bits for every entry.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the approximations get their bounds.
 //
 // The argument x is a double, |x| = m · 2^e with a 53-bit integer m. The

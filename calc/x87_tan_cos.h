@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tan and cos of a double, evaluated with 128-bit integers to far more than
 // the 64 bits of an extended result, with a proven bound on the error. The
 // x87 path's Tan and Cos round these to extended whenever the bound shows

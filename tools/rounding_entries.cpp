@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes FLUX<TAB>ANGLE<TAB>DISTANCE lines for conolux-calc --batch whose
 // results sit on a knife's edge: each line's radius (tan of the half angle
 // times the distance) or intensity (the flux over the solid angle, from the

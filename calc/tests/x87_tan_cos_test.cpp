@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The quick tan and cos of the x87 path against MPFR: the error bounds hold
 // on the hardest arguments we can build, and the rounded results are the
 // correctly rounded ones, whether the quick value or MPFR gives them.

@@ -54,6 +54,15 @@ const Extended kMax = std::numeric_limits<Extended>::max();
 const Extended kInf = std::numeric_limits<Extended>::infinity();
 constexpr std::uint64_t kLeading = std::uint64_t{1} << 63;
 
+// The value as the program holds it at run time: a constant argument lets the
+// compiler work a function out while compiling, with its own arithmetic, and
+// the test would check that instead of the function the program calls.
+template <class T>
+T AtRunTime(T value) {
+  volatile T copy = value;
+  return copy;
+}
+
 struct OperationCase {
   std::string name;
   std::function<Extended()> operation;
@@ -131,24 +140,31 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Functions, RoundedOperations,
     ::testing::Values(
-        OperationCase{"LogOfTwo", [] { return Log(Extended(2)); }, {0xb17217f7d1cf79ac, 0, false}},
-        OperationCase{"LogOfTen", [] { return Log(Extended(10)); }, {0x935d8dddaaa8ac17, 2, false}},
-        OperationCase{"ExpOfOne", [] { return Exp(Extended(1)); }, {0xadf85458a2bb4a9b, 2, false}},
-        OperationCase{
-            "ExpOfMinusOne", [] { return Exp(Extended(-1)); }, {0xbc5ab1b16779be35, -1, false}},
-        OperationCase{"TanOfOne", [] { return Tan(1.0); }, {0xc75922e5f71d2dc5, 1, false}},
-        OperationCase{"TanOfAHalf", [] { return Tan(0.5); }, {0x8bda7adf9a3a5219, 0, false}},
-        OperationCase{"CosOfOne", [] { return Cos(1.0); }, {0x8a51407da8345c92, 0, false}},
-        OperationCase{"CosOfAHalf", [] { return Cos(0.5); }, {0xe0a94032dbea7cee, 0, false}},
+        OperationCase{"LogOfTwo", [] { return Log(AtRunTime(Extended(2))); },
+                      {0xb17217f7d1cf79ac, 0, false}},
+        OperationCase{"LogOfTen", [] { return Log(AtRunTime(Extended(10))); },
+                      {0x935d8dddaaa8ac17, 2, false}},
+        OperationCase{"ExpOfOne", [] { return Exp(AtRunTime(Extended(1))); },
+                      {0xadf85458a2bb4a9b, 2, false}},
+        OperationCase{"ExpOfMinusOne", [] { return Exp(AtRunTime(Extended(-1))); },
+                      {0xbc5ab1b16779be35, -1, false}},
+        OperationCase{"TanOfOne", [] { return Tan(AtRunTime(1.0)); },
+                      {0xc75922e5f71d2dc5, 1, false}},
+        OperationCase{"TanOfAHalf", [] { return Tan(AtRunTime(0.5)); },
+                      {0x8bda7adf9a3a5219, 0, false}},
+        OperationCase{"CosOfOne", [] { return Cos(AtRunTime(1.0)); },
+                      {0x8a51407da8345c92, 0, false}},
+        OperationCase{"CosOfAHalf", [] { return Cos(AtRunTime(0.5)); },
+                      {0xe0a94032dbea7cee, 0, false}},
         // A huge angle needs its multiple of pi taken off with pi to far more
         // than 64 bits; the x87's own reduction gets these wrong.
-        OperationCase{"TanOfAHugeArgument", [] { return Tan(0x1p100); },
+        OperationCase{"TanOfAHugeArgument", [] { return Tan(AtRunTime(0x1p100)); },
                       {0xe437dfd4676618f8, 1, true}},
-        OperationCase{"CosOfAHugeArgument", [] { return Cos(0x1p100); },
+        OperationCase{"CosOfAHugeArgument", [] { return Cos(AtRunTime(0x1p100)); },
                       {0xfa759ffb371b6697, -1, false}},
-        OperationCase{"TanBelowTwoToThe63", [] { return Tan(1.2345678901234567e15); },
+        OperationCase{"TanBelowTwoToThe63", [] { return Tan(AtRunTime(1.2345678901234567e15)); },
                       {0xb061a5ed7d0d172c, -1, false}},
-        OperationCase{"CosBelowTwoToThe63", [] { return Cos(1.2345678901234567e15); },
+        OperationCase{"CosBelowTwoToThe63", [] { return Cos(AtRunTime(1.2345678901234567e15)); },
                       {0xf20a4fe126462f9b, 0, false}}),
     [](const auto& info) { return info.param.name; });
 

@@ -43,6 +43,23 @@ std::size_t Utf8SequenceLength(std::string_view message, std::size_t at) {
   return length;
 }
 
+// The characters that some reader takes as a line break, or that show as
+// nothing, written by their code point; any other sequence as it came.
+std::string_view EscapeOf(std::string_view sequence) {
+  struct Escape {
+    std::string_view utf8, visible;
+  };
+  static constexpr Escape kEscapes[] = {
+      {"\xC2\x85", "\\u0085"},
+      {"\xE2\x80\xA8", "\\u2028"},
+      {"\xE2\x80\xA9", "\\u2029"},
+      {"\xEF\xBB\xBF", "\\ufeff"},
+  };
+  for (const Escape& escape : kEscapes)
+    if (sequence == escape.utf8) return escape.visible;
+  return sequence;
+}
+
 }  // namespace
 
 std::string Visible(std::string_view message) {
@@ -71,17 +88,7 @@ std::string Visible(std::string_view message) {
         ++at;
         continue;
       }
-      if (sequence == "\xC2\x85") {
-        text += "\\u0085";
-      } else if (sequence == "\xE2\x80\xA8") {
-        text += "\\u2028";
-      } else if (sequence == "\xE2\x80\xA9") {
-        text += "\\u2029";
-      } else if (sequence == "\xEF\xBB\xBF") {
-        text += "\\ufeff";
-      } else {
-        text += sequence;
-      }
+      text += EscapeOf(sequence);
       at += length;
       continue;
     }

@@ -8,10 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <limits>
 #include <string>
+#include <type_traits>
 
 #include "calc/power_of_ten.h"
 
@@ -57,9 +59,17 @@ constexpr std::uint64_t kLeading = std::uint64_t{1} << 63;
 // The value as the program holds it at run time: a constant argument lets the
 // compiler work a function out while compiling, with its own arithmetic, and
 // the test would check that instead of the function the program calls.
+// The bytes go through a volatile buffer, so this works for the software
+// Extended class too, which cannot be copied from a volatile object.
 template <class T>
 T AtRunTime(T value) {
-  volatile T copy = value;
+  static_assert(std::is_trivially_copyable_v<T>);
+  volatile unsigned char bytes[sizeof(T)];
+  const auto* from = reinterpret_cast<const unsigned char*>(&value);
+  for (std::size_t i = 0; i < sizeof(T); ++i) bytes[i] = from[i];
+  T copy;
+  auto* to = reinterpret_cast<unsigned char*>(&copy);
+  for (std::size_t i = 0; i < sizeof(T); ++i) to[i] = bytes[i];
   return copy;
 }
 

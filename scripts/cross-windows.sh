@@ -64,26 +64,11 @@ if [[ ! -f $deps/lib/libgtest.a ]]; then
 fi
 
 if [[ ! -f $portable_deps/lib/libmpfr.a ]]; then
-  # Debian packages GMP and MPFR for Linux only: build the versions this
-  # system has from Debian's source packages, fetched through a source list
-  # of our own so the system's apt configuration stays as it is.
   echo "== GMP and MPFR for Windows, from Debian's sources"
   src=$root/build-windows-portable/deps
-  mkdir -p "$src/apt/lists/partial" "$src/apt/cache/archives/partial"
-  echo "deb-src http://deb.debian.org/debian bookworm main" > "$src/apt/sources.list"
-  apt_private=(-o Dir::Etc::SourceList="$src/apt/sources.list" -o Dir::Etc::SourceParts=/dev/null
-    -o Dir::State::Lists="$src/apt/lists" -o Dir::Cache="$src/apt/cache")
-  # The native architecture's: with a second one installed (arm64, for
-  # scripts/cross-arm64.sh) an unqualified query prints both versions.
-  version() { dpkg-query -W -f='${source:Version}' "$1:$(dpkg --print-architecture)"; }
-  gmp_version=$(version libgmp10)
-  mpfr_version=$(version libmpfr6)
-  if ! ls -d "$src"/gmp-[0-9]*/ "$src"/mpfr4-[0-9]*/ >/dev/null 2>&1; then
-    apt-get "${apt_private[@]}" update
-    (cd "$src" && apt-get "${apt_private[@]}" source "gmp=$gmp_version" "mpfr4=$mpfr_version")
-  fi
-  gmp_src=$(ls -d "$src"/gmp-[0-9]*/ | head -n 1)
-  mpfr_src=$(ls -d "$src"/mpfr4-[0-9]*/ | head -n 1)
+  source scripts/debian-source.sh
+  folders=$(debian_source "$src" libgmp10 libmpfr6)
+  { read -r gmp_src; read -r mpfr_src; } <<<"$folders"
   # --host without a processor model: generic x86-64 code, not tuned to (and
   # limited to) the processor of this machine.
   mkdir -p "$src/gmp-build" "$src/mpfr-build"

@@ -11,6 +11,7 @@
 #   deps.sh cross-arm64          scripts/cross-arm64.sh
 #   deps.sh cross-arm64-window   scripts/cross-arm64-window.sh
 #   deps.sh cross-windows        scripts/cross-windows.sh
+#   deps.sh web                  scripts/web.sh
 # Only the packages need root: as root it installs them, with sudo it uses sudo
 # for apt-get alone, and otherwise it prints the command to run as root and
 # stops.
@@ -83,6 +84,12 @@ cross_windows=(
   g++ cmake libgtest-dev locales librsvg2-bin
 )
 
+# The web edition: Debian's emscripten (with its clang, binaryen and node),
+# and for GMP and MPFR built from Debian's sources m4, the build machine's C
+# compiler for GMP's generated tables, and dpkg-dev to unpack the sources;
+# python3 serves the page.
+web=(emscripten m4 gcc make cmake dpkg-dev python3)
+
 # The screen reader check: Orca, its speech server and a voice, and the
 # virtual desktop it runs on. Not in the test list: the packages and Orca's
 # pace would take the test run well past its time.
@@ -99,8 +106,9 @@ case ${1:-run} in
   cross-arm64) packages=("${cross_arm64[@]}" "${cross_arm64_tests[@]}") ;;
   cross-arm64-window) packages=("${cross_arm64[@]}" "${cross_arm64_window[@]}") ;;
   cross-windows) packages=("${cross_windows[@]}") ;;
+  web) packages=("${web[@]}") ;;
   *)
-    echo "usage: deps.sh [run|package|test|orca|cross-arm64|cross-arm64-window|cross-windows]" >&2
+    echo "usage: deps.sh [run|package|test|orca|cross-arm64|cross-arm64-window|cross-windows|web]" >&2
     exit 2
     ;;
 esac

@@ -1,0 +1,99 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Runs the built module under node through calculator.js, the page's own
+// bridge, on entries whose answers the calculation fixes: results written up
+// to a failure, each failure's class and message, the math-error reports,
+// both separators, and entry texts that the bridge must carry unchanged
+// (quotes, backslashes, control characters, a zero byte, letters beyond
+// ASCII). scripts/web.sh runs it after every build and stops on a mismatch.
+//   node web/check_module.js build-web
+'use strict';
+
+const fs = require('fs');
+const path = require('path');
+
+const NAMES = ['diameter', 'area', 'side', 'intensity', 'illuminance'];
+
+// [flux, angle, distance, separator] -> [the texts handed over, in order;
+// the math-error reports; the failure as [kind, message] or null]
+const CASES = [
+  [['50', '38', '4', '.'], ['2.755', '5.960', '2.4412', '146.063', '9.129'], [], null],
+  [['50', '38', '4', ','], ['2,755', '5,960', '2,4412', '146,063', '9,129'], [], null],
+  [['1500', '36,5', '2,75', ','], ['1,814', '2,583', '1,6073', '4746,088', '627,582'], [], null],
+  [['800', '24', '2', '.'], ['0.850', '0.568', '0.7535', '5826.543', '1456.636'], [], null],
+  [['50', '38', '1e19', '.'],
+    ['6.88655248655175E18', '3.72471975801208E37', '6.10304819717997E18', '146.063', '0.000'], [], null],
+  [['50', '0', '4', '.'], ['0.000', '0.000'], [], ['EZeroDivide', 'Floating point division by zero']],
+  [['0', '0', '4', '.'], ['0.000', '0.000'], [], ['EInvalidOp', 'Invalid floating point operation']],
+  [['50', '38', '0', '.'], ['0.000', '0.000', '0.00', '146.063'], [],
+    ['EZeroDivide', 'Floating point division by zero']],
+  [['1e30', '0.000001', '4', '.'], ['0.000', '0.000'], [], ['EOverflow', 'Floating point overflow']],
+  [['1e39', 'abc', '4', '.'], [], [], ['EOverflow', 'Floating point overflow']],
+  [['abc', 'xyz', '4', '.'], [], [], ['EConvertError', "'abc' is not a valid floating point value"]],
+  [['1.5', '38', '4', ','], [], [], ['EConvertError', "'1.5' is not a valid floating point value"]],
+  [['', '38', '4', '.'], [], [], ['EConvertError', "'' is not a valid floating point value"]],
+  [['50', '1e19', '4', '.'], ['NAN', 'INF', 'INF', 'NAN', 'NAN'],
+    ['pow: OVERFLOW error', 'pow: OVERFLOW error'], null],
+  // The bridge's own ground: what JSON and C strings could garble.
+  [['50', 'a"b\\c\t\n\u0001ñ€', '4', '.'], [], [],
+    ['EConvertError', "'a\"b\\c\t\n\u0001ñ€' is not a valid floating point value"]],
+  [['5\u00000', '38', '4', '.'], [], [], ['EConvertError', "'5\u00000' is not a valid floating point value"]],
+  [['50', '38', '4'.padStart(100000, ' '), '.'], ['2.755', '5.960', '2.4412', '146.063', '9.129'], [], null],
+];
+
+async function main(folder) {
+  const createConoluxModule = require(path.resolve(folder, 'conolux.js'));
+  const conoluxBind = require(path.resolve(folder, 'calculator.js'));
+  // The module is handed its bytes: node's own fetch cannot read a path.
+  const module = await createConoluxModule({
+    wasmBinary: fs.readFileSync(path.resolve(folder, 'conolux.wasm')),
+  });
+  const bridge = conoluxBind(module);
+  const failures = [];
+  const expect = (what, got, want) => {
+    const g = JSON.stringify(got);
+    const w = JSON.stringify(want);
+    if (g !== w) failures.push(`${what}:\n  got  ${g}\n  want ${w}`);
+  };
+
+  for (const [entries, texts, reports, error] of CASES) {
+    const answer = bridge.calculate(...entries);
+    const what = JSON.stringify(entries).slice(0, 80);
+    expect(`${what} texts`, answer.texts, texts.map((t, i) => [NAMES[i], t]));
+    expect(`${what} math errors`, answer.mathErrors, reports);
+    expect(`${what} failure`, answer.error && [answer.error.kind, answer.error.message], error);
+  }
+  // The error box's text, with the full stop of the C++ rule.
+  expect('box text', bridge.calculate('1e39', '38', '4', '.').error.boxText, 'Floating point overflow.');
+  // A calculation after a failure starts afresh.
+  bridge.calculate('50', '0', '4', '.');
+  expect('after a failure', bridge.calculate('50', '38', '4', '.').texts.length, 5);
+
+  for (const separator of ['', '..', 'é', 5]) {
+    let threw = false;
+    try {
+      bridge.calculate('50', '38', '4', separator);
+    } catch (e) {
+      threw = e instanceof TypeError;
+    }
+    expect(`separator ${JSON.stringify(separator)} refused`, threw, true);
+  }
+  expect('separator of es-ES', bridge.localeSeparator('es-ES'), ',');
+  expect('separator of en-US', bridge.localeSeparator('en-US'), '.');
+  // Arabic (Egypt) writes the Arabic decimal separator, which no entry can use.
+  expect('separator of ar-EG', bridge.localeSeparator('ar-EG'), '.');
+
+  if (failures.length) {
+    console.error(`check_module.js: ${failures.length} mismatches\n${failures.join('\n')}`);
+    process.exit(1);
+  }
+  console.error(`check_module.js: ${CASES.length} calculations and the bridge's rules as expected`);
+}
+
+if (process.argv.length !== 3) {
+  console.error('usage: node check_module.js BUILD_FOLDER');
+  process.exit(2);
+}
+main(process.argv[2]).catch((e) => {
+  console.error(`check_module.js: ${e && e.stack || e}`);
+  process.exit(1);
+});

@@ -1,0 +1,134 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Builds the web edition: calc/ compiled to WebAssembly with Debian's
+# emscripten, on the portable extended type over GMP and MPFR built here for
+# wasm from Debian's own sources, and the page of web/ around it, with the
+# window's picture, notes and documents copied or converted from assets/ and
+# reference/.
+#   bash scripts/web.sh           builds into build-web/ and prints that
+#                                 folder as the last line
+#   bash scripts/web.sh --serve [PORT]
+#                                 builds, then serves build-web/ on 127.0.0.1
+#                                 only (on PORT, or any free port) and prints
+#                                 the address; Ctrl+C stops it
+# Needs root for the packages the first time, and the Debian mirror once to
+# fetch the GMP and MPFR sources (kept in build-web/deps).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+
+serve=no
+port=0
+case ${1:-} in
+  "") ;;
+  --serve)
+    serve=yes
+    port=${2:-0}
+    ;;
+  *) port=x ;;
+esac
+if [[ ! $port =~ ^[0-9]+$ || $# -gt 2 || ($serve == no && $# -gt 0) ]]; then
+  echo "usage: web.sh [--serve [PORT]]" >&2
+  exit 2
+fi
+
+# Everything but the last line goes to standard error, so that the folder
+# printed last is all a caller has to read from standard output.
+exec 3>&1 1>&2
+
+bash scripts/deps.sh web
+# Debian's emscripten runs its JavaScript tools with Debian's node modules
+# (acorn); a node from elsewhere does not look there by itself.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+jobs=$(nproc)
+
+out=$root/build-web
+deps=$out/deps
+prefix=$deps/prefix
+mkdir -p "$out" "$deps"
+
+if [[ ! -f $prefix/lib/libmpfr.a ]]; then
+  echo "== GMP and MPFR for WebAssembly, from Debian's sources"
+  source scripts/debian-source.sh
+  folders=$(debian_source "$deps" libgmp10 libmpfr6)
+  { read -r gmp_src; read -r mpfr_src; } <<<"$folders"
+  rm -rf "$deps/gmp-build" "$deps/mpfr-build"
+  mkdir -p "$deps/gmp-build" "$deps/mpfr-build"
+  # Debian's GMP source leaves out the manual; a Makefile that does nothing
+  # stands in for the manual's (as in scripts/cross-windows.sh).
+  if [[ ! -e $gmp_src/doc/Makefile.in ]]; then
+    mkdir -p "$gmp_src/doc"
+    printf 'all:\n.DEFAULT:\n\t@:\n' > "$gmp_src/doc/Makefile.in"
+  fi
+  # The portable extended type keeps a 64-bit significand in one limb, and a
+  # long is 32 bits on wasm32: limb_standard asks GMP's configure for a
+  # long long limb, as it chooses itself for 64-bit Windows. Plain C, no
+  # assembly; the tables GMP generates while building come from the build
+  # machine's own compiler.
+  flags="-O2 -ffp-contract=off"
+  (cd "$deps/gmp-build" &&
+    limb_standard=longlong CC_FOR_BUILD=gcc emconfigure "$gmp_src/configure" \
+      --host=none --disable-assembly --prefix="$prefix" \
+      --enable-static --disable-shared --disable-cxx CFLAGS="$flags" >configure.log 2>&1 &&
+    emmake make -j"$jobs" >make.log 2>&1 && emmake make install >install.log 2>&1) || {
+    echo "web.sh: GMP's build failed; see $deps/gmp-build/*.log" >&2
+    exit 1
+  }
+  grep -q 'define GMP_LIMB_BITS *64' "$prefix/include/gmp.h" || {
+    echo "web.sh: GMP was built with limbs other than 64 bits" >&2
+    exit 1
+  }
+  (cd "$deps/mpfr-build" &&
+    emconfigure "$mpfr_src/configure" --host=none --prefix="$prefix" \
+      --enable-static --disable-shared --with-gmp="$prefix" \
+      --disable-thread-safe CFLAGS="$flags" >configure.log 2>&1 &&
+    emmake make -j"$jobs" >make.log 2>&1 && emmake make install >install.log 2>&1) || {
+    echo "web.sh: MPFR's build failed; see $deps/mpfr-build/*.log" >&2
+    exit 1
+  }
+fi
+
+echo "== the calculator's module (calc/ and web/calculator.cpp)"
+# The calculation throws at its failure points: C++ exceptions on, in
+# everything linked into the module. No hardening flags: wasm has no return
+# addresses in memory to protect and no relocations to make read-only.
+emcmake cmake -S . -B "$deps/module" -DCMAKE_BUILD_TYPE=MinSizeRel \
+  -DCMAKE_CXX_FLAGS="-fexceptions" -DMPFR_INCLUDE_DIR="$prefix/include" \
+  -DMPFR_LIBRARY="$prefix/lib/libmpfr.a" -DGMP_LIBRARY="$prefix/lib/libgmp.a" \
+  -DCONOLUX_PORTABLE_EXTENDED=ON -DCONOLUX_CALCULATOR_ONLY=ON -DCONOLUX_GUI=OFF \
+  -DCONOLUX_TESTS=OFF -DCONOLUX_BENCHMARKS=OFF -DCONOLUX_HARDENING=OFF >"$deps/module.log" 2>&1 || {
+  echo "web.sh: configuring the module failed; see $deps/module.log" >&2
+  exit 1
+}
+cmake --build "$deps/module" -j"$jobs" --target conolux-web
+
+echo "== the page"
+site_files=(conolux.js conolux.wasm calculator.js index.html page.css page.js manifest.webmanifest
+  lamp.jpg lamp@2x.jpg lamp@3x.jpg)
+rm -rf "$out/reference" "$out/icon"
+mkdir -p "$out/reference" "$out/icon"
+cp "$deps/module/web/conolux.js" "$deps/module/web/conolux.wasm" "$out/"
+cp web/calculator.js web/page.css web/page.js web/manifest.webmanifest "$out/"
+cp assets/lamp.jpg assets/lamp@2x.jpg assets/lamp@3x.jpg "$out/"
+cp assets/icon/conolux.svg assets/icon/conolux-*.png "$out/icon/"
+for icon in "$out"/icon/*; do site_files+=("icon/${icon##*/}"); done
+documents=$(python3 web/make_page.py "$root" web/index.html "$out/index.html")
+while read -r document; do
+  cp "reference/$document" "$out/reference/"
+  site_files+=("reference/$document")
+done <<<"$documents"
+
+echo "== the module under node, through the page's bridge"
+node web/check_module.js "$out"
+
+# The service worker keeps exactly this build's files, under a version
+# drawn from their contents.
+version=$(cd "$out" && cat "${site_files[@]}" | sha256sum | cut -c1-16)
+list=$(printf '"%s",' ./ "${site_files[@]}")
+sed -e "s|@VERSION@|$version|" -e "s|@FILES@|[${list%,}]|" web/sw.js > "$out/sw.js"
+
+if [[ $serve == yes ]]; then
+  echo "$out"
+  exec python3 web/serve.py "$out" "$port" >&3
+fi
+echo "$out" >&3

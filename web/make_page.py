@@ -1,0 +1,297 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Writes the page's index.html from the window's own description.
+
+The controls, their places, texts, fonts, colours and accessible names come
+from ui/tform1.ui; the documents of "Apuntes" and the About text from
+ui/tform1.cpp; the announcement after "Calcular" from
+ui/result_announcement.cpp; the notes from reference/*.txt, decoded from
+Windows-1252 with every line end made one. So the page says what the window
+says, and a change to the window reaches the page at the next build.
+
+    make_page.py SOURCE_ROOT TEMPLATE OUTPUT
+"""
+
+import html
+import json
+import re
+import sys
+import xml.etree.ElementTree as ElementTree
+from pathlib import Path
+
+# The controls that lie on the picture; they are placed relative to it, so
+# that the picture and its boxes scale together on a narrow screen.
+PICTURE = "Image1"
+# What each result box shows, by the name the calculation hands it over with.
+RESULT_FIELDS = {
+    "Edit4": "diameter",
+    "Edit6": "area",
+    "Label12": "side",
+    "Edit7": "intensity",
+    "Edit5": "illuminance",
+}
+ENTRIES = ("Edit1", "Edit2", "Edit3")
+# The groups the page reflows into on a narrow screen, each in reading order.
+BELOW_PICTURE = (("Label4", "Edit6", "Label5"), ("Label6", "Edit7"))
+NOTES = ("Label7", "Memo1", "Label9", "Memo2")
+SQUARE = ("Label10", "Panel1", "Label11", "Label12", "Label13")
+NOTICE = "Label8"
+
+
+class PageError(Exception):
+    pass
+
+
+def prop(widget, name):
+    """The element holding a property's value, or None."""
+    for p in widget.findall("property"):
+        if p.get("name") == name:
+            return p[0]
+    return None
+
+
+def text_of(widget, name):
+    value = prop(widget, name)
+    return None if value is None else (value.text or "")
+
+
+def geometry(widget):
+    rect = prop(widget, "geometry")
+    return {k: int(rect.find(k).text) for k in ("x", "y", "width", "height")}
+
+
+def font(widget):
+    """CSS font of a control's style sheet ("font: bold 13px "Family";")."""
+    sheet = text_of(widget, "styleSheet") or ""
+    m = re.search(r'font:\s*(bold\s+)?(\d+)px\s+"([^"]+)"', sheet)
+    if not m:
+        return None
+    return {"bold": bool(m.group(1)), "size": int(m.group(2)), "family": m.group(3)}
+
+
+def colour(widget, role):
+    palette = prop(widget, "palette")
+    if palette is None:
+        return None
+    for c in palette.iter("colorrole"):
+        if c.get("role") == role:
+            rgb = c.find("brush/color")
+            return "rgb({}, {}, {})".format(*(rgb.find(k).text for k in ("red", "green", "blue")))
+    return None
+
+
+def notes_text(path):
+    """A notes file as the pane shows it: Windows-1252, every CR LF, lone CR
+    and lone LF one line break, and nothing from a zero byte on."""
+    data = path.read_bytes().split(b"\0", 1)[0]
+    text = data.decode("cp1252", errors="replace")
+    return re.sub(r"\r\n|\r|\n", "\n", text)
+
+
+def documents(tform1_cpp):
+    """Menu item name -> document file name, from the nine handlers."""
+    found = dict(
+        re.findall(r'void TForm1::(\w+)Click\(\) \{ OpenDocument\("([^"]+)"\); \}', tform1_cpp)
+    )
+    if len(found) != 9:
+        raise PageError(f"expected the nine document handlers in ui/tform1.cpp, found {len(found)}")
+    return found
+
+
+def about_text(tform1_cpp):
+    m = re.search(r'kAuthorNotice = "([^"]*)"', tform1_cpp)
+    if not m:
+        raise PageError("no kAuthorNotice in ui/tform1.cpp")
+    return m.group(1)
+
+
+def announcement(source):
+    """The announcement's pattern with the result fields in place of %1..%5."""
+    m = re.search(r'QStringLiteral\(\s*((?:"[^"]*"\s*)+)\)\s*\.arg\(([^)]*)\)', source)
+    if not m:
+        raise PageError("no announcement pattern in ui/result_announcement.cpp")
+    pattern = "".join(re.findall(r'"([^"]*)"', m.group(1)))
+    names = [a.strip().split(".")[-1] for a in m.group(2).split(",")]
+    for i, name in enumerate(names, 1):
+        pattern = pattern.replace(f"%{i}", "{" + name + "}")
+    if set(re.findall(r"\{(\w+)\}", pattern)) != set(RESULT_FIELDS.values()):
+        raise PageError("the announcement does not name the five results")
+    return pattern
+
+
+def style_of(widget, picture):
+    """The control's inline custom properties: its box in the form's pixels
+    (--x, --y, --w, --h) and, on the picture, in hundredths of the picture
+    (--px, --py, --pw, --ph); its font and
+    colours."""
+    g = geometry(widget)
+    parts = [f"--x:{g['x']}px", f"--y:{g['y']}px", f"--w:{g['width']}px", f"--h:{g['height']}px"]
+    if picture is not None and widget.get("name") != PICTURE:
+        def pct(v, whole):
+            return f"{100 * v / whole:.4f}%"
+        px, py = g["x"] - picture["x"], g["y"] - picture["y"]
+        parts += [
+            f"--px:{pct(px, picture['width'])}",
+            f"--py:{pct(py, picture['height'])}",
+            f"--pw:{pct(g['width'], picture['width'])}",
+            f"--ph:{pct(g['height'], picture['height'])}",
+        ]
+    f = font(widget)
+    if f:
+        parts.append(f"--size:{f['size']}px")
+        parts.append(f"font-weight:{'bold' if f['bold'] else 'normal'}")
+        if "Mono" in f["family"]:
+            parts.append("font-family:var(--mono)")
+    cls = widget.get("class")
+    fg = colour(widget, "Text" if cls == "QLineEdit" else "WindowText")
+    bg = colour(widget, "Base" if cls == "QLineEdit" else "Window")
+    if fg and fg != "rgb(0, 0, 0)":
+        parts.append(f"color:{fg}")
+    if bg:
+        parts.append(f"background:{bg}")
+    return ";".join(parts)
+
+
+def on_picture(g, picture):
+    return (g["x"] >= picture["x"] and g["y"] >= picture["y"]
+            and g["x"] + g["width"] <= picture["x"] + picture["width"]
+            and g["y"] + g["height"] <= picture["y"] + picture["height"])
+
+
+def render_control(widget, picture_geometry):
+    name = widget.get("name")
+    cls = widget.get("class")
+    style = html.escape(style_of(widget, picture_geometry), quote=True)
+    accessible = text_of(widget, "accessibleName")
+    description = text_of(widget, "accessibleDescription")
+    text = text_of(widget, "text")
+    common = f'id="{name}" class="control {cls}" style="{style}"'
+    if name == PICTURE:
+        described = ""
+        if description:
+            described = f' aria-describedby="{name}-description"'
+        return (
+            f'<img {common} src="lamp.jpg" srcset="lamp.jpg 1x, lamp@2x.jpg 2x, lamp@3x.jpg 3x" '
+            f'width="237" height="386" alt="{html.escape(accessible)}"{described}>'
+            + (f'<p id="{name}-description" class="visually-hidden">{html.escape(description)}</p>'
+               if description else "")
+        )
+    if cls == "QLineEdit":
+        role = "entry" if name in ENTRIES else "result"
+        field = f' data-field="{RESULT_FIELDS[name]}"' if name in RESULT_FIELDS else ""
+        return (
+            f'<input {common} data-role="{role}"{field} type="text" inputmode="decimal" '
+            f'autocomplete="off" autocapitalize="off" spellcheck="false" '
+            f'aria-label="{html.escape(accessible)}" value="{html.escape(text)}">'
+        )
+    if cls == "QPushButton":
+        described = f' title="{html.escape(description)}"' if description else ""
+        return f'<button {common} type="submit"{described}>{html.escape(text)}</button>'
+    if cls == "QPlainTextEdit":
+        return (
+            f'<textarea {common} aria-label="{html.escape(accessible)}" spellcheck="false">'
+            f"{html.escape(text_of(widget, 'plainText') or '')}</textarea>"
+        )
+    if cls == "QFrame":
+        return f'<div {common} role="img" aria-label="{html.escape(accessible)}"></div>'
+    if cls == "QLabel":
+        if name in RESULT_FIELDS:
+            # The side is a label in the window and the one result no key
+            # reaches; here an output the screen reader names like the boxes.
+            return (
+                f'<output {common} data-role="result" data-field="{RESULT_FIELDS[name]}" '
+                f'aria-label="{html.escape(description or accessible or "")}">'
+                f"{html.escape(text)}</output>"
+            )
+        buddy = prop(widget, "buddy")
+        buddy = buddy.text if buddy is not None else None
+        tag = "label" if buddy in ("Memo1", "Memo2") else "span"
+        target = f' for="{buddy}"' if tag == "label" else ""
+        return f"<{tag} {common}{target}>{html.escape(text)}</{tag}>"
+    raise PageError(f"no way to show {cls} {name}")
+
+
+def build(root, template, output):
+    ui = ElementTree.parse(root / "ui/tform1.ui").getroot()
+    form = ui.find("widget")
+    client = form.find("widget[@name='ClientArea']")
+    widgets = {w.get("name"): w for w in client.findall("widget")}
+    picture = geometry(widgets[PICTURE])
+
+    # The notes panes start with their files' text, as after FormCreate.
+    memo_files = {"Memo1": "luxnecesa.txt", "Memo2": "equival.txt"}
+    for memo, file_name in memo_files.items():
+        value = prop(widgets[memo], "plainText")
+        value.text = notes_text(root / "reference" / file_name)
+
+    rendered = {name: render_control(w, picture if on_picture(geometry(w), picture) and
+                                     name != PICTURE else None)
+                for name, w in widgets.items()}
+    grouped = set(sum(BELOW_PICTURE, ())) | set(NOTES) | set(SQUARE) | {NOTICE}
+    lamp = [name for name, w in widgets.items()
+            if name not in grouped and on_picture(geometry(w), picture)]
+    # The order of the document is the order of reading and of Tab: the
+    # picture with the entries, "Calcular" and the results on it; then the
+    # results below it; then the notes and the square.
+    order = ["Image1"] + [n for n in ("Label1", "Label2", "Label3") if n in lamp]
+    order += [n for n in ("Edit1", "Edit2", "Edit3", "Edit4", "Edit5") if n in lamp]
+    order += [n for n in lamp if n not in order]
+    missing = set(widgets) - set(order) - grouped
+    if missing:
+        raise PageError(f"controls with no place on the page: {sorted(missing)}")
+    body = ['<div class="lamp">'] + [rendered[n] for n in order] + ["</div>"]
+    for row in BELOW_PICTURE:
+        body += ['<div class="row">'] + [rendered[n] for n in row] + ["</div>"]
+    body += ['<div class="notes">'] + [rendered[n] for n in NOTES] + ["</div>"]
+    body += ['<div class="square">'] + [rendered[n] for n in SQUARE] + ["</div>"]
+    body.append(rendered[NOTICE])
+
+    source = (root / "ui/tform1.cpp").read_text(encoding="utf-8")
+    actions = {a.get("name"): text_of(a, "text") for a in form.findall("action")}
+    menu_bar = form.find("widget[@name='MainMenu1']")
+    apuntes = menu_bar.find("widget[@name='Teora1']")
+    docs = documents(source)
+    items = []
+    for add in apuntes.findall("addaction"):
+        name = add.get("name")
+        items.append(
+            f'<li><a href="reference/{html.escape(docs[name])}" target="_blank" '
+            f'rel="noopener">{html.escape(actions[name])}</a></li>'
+        )
+    menu_titles = {w.get("name"): text_of(w, "title") for w in menu_bar.findall("widget")}
+
+    texts = {
+        "announcement": announcement((root / "ui/result_announcement.cpp").read_text("utf-8")),
+        "about": about_text(source),
+    }
+    page = template.read_text(encoding="utf-8")
+    replacements = {
+        "{{FORM}}": "\n".join(body),
+        "{{APUNTES}}": html.escape(menu_titles["Teora1"]),
+        "{{DOCUMENTS}}": "\n".join(items),
+        "{{ABOUT_ITEM}}": html.escape(actions["Acercade1"]),
+        "{{TEXTS}}": json.dumps(texts, ensure_ascii=False).replace("</", "<\\/"),
+    }
+    for key, value in replacements.items():
+        if key not in page:
+            raise PageError(f"{key} missing from {template}")
+        page = page.replace(key, value)
+    output.write_text(page, encoding="utf-8")
+    return sorted(set(docs.values()))
+
+
+def main(argv):
+    if len(argv) != 4:
+        print("usage: make_page.py SOURCE_ROOT TEMPLATE OUTPUT", file=sys.stderr)
+        return 2
+    try:
+        for document in build(Path(argv[1]), Path(argv[2]), Path(argv[3])):
+            print(document)
+    except (PageError, OSError, ElementTree.ParseError, KeyError, AttributeError) as e:
+        print(f"make_page.py: {e}", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

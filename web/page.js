@@ -1,0 +1,137 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The page's behaviour: "Calcular" (or Enter in any box) hands the three
+// entry texts to the calculator's WebAssembly module and writes the texts it
+// hands back. No number is read, computed or written here: every digit comes
+// from the same C++ as the window's.
+'use strict';
+
+(() => {
+  const texts = JSON.parse(document.getElementById('texts').textContent);
+  const form = document.getElementById('ClientArea');
+  const entries = {
+    flux: document.getElementById('Edit2'),
+    angle: document.getElementById('Edit1'),
+    distance: document.getElementById('Edit3'),
+  };
+  const results = {};
+  for (const box of form.querySelectorAll('[data-role="result"]')) results[box.dataset.field] = box;
+  const announcer = document.getElementById('announcer');
+  // The captions of the window's boxes: its application title for a
+  // failure, the program file's name for the run time's math-error report.
+  const errorCaption = 'Conolux';
+  const mathErrorCaption = 'conolux';
+
+  // One box at a time: a modal message with its caption and "OK"; the next
+  // waits for the one before to close, as the window's boxes do.
+  const dialog = document.getElementById('message');
+  const queue = [];
+  let returnFocus = null;
+  function showMessage(role, caption, text) {
+    queue.push({role, caption, text});
+    if (!dialog.open) showNext();
+  }
+  function showNext() {
+    const next = queue.shift();
+    if (!next) {
+      if (returnFocus && document.contains(returnFocus)) returnFocus.focus();
+      returnFocus = null;
+      return;
+    }
+    if (!returnFocus) returnFocus = document.activeElement;
+    dialog.setAttribute('role', next.role);
+    document.getElementById('message-caption').textContent = next.caption;
+    document.getElementById('message-text').textContent = next.text;
+    dialog.showModal();
+    dialog.querySelector('.ok').focus();
+  }
+  dialog.addEventListener('close', showNext);
+
+  function announce(text) {
+    // Emptied first, so that the same results said twice are said again.
+    announcer.textContent = '';
+    requestAnimationFrame(() => { announcer.textContent = text; });
+  }
+
+  function show(box, text) {
+    if (box.tagName === 'OUTPUT') {
+      box.textContent = text;
+    } else {
+      box.value = text;
+      // A long number shows from its first character, its sign included.
+      box.scrollLeft = 0;
+    }
+  }
+
+  function calculateInPage(api, separator) {
+    const answer = api.calculate(entries.flux.value, entries.angle.value, entries.distance.value,
+                                 separator);
+    for (const [field, text] of answer.texts) show(results[field], text);
+    for (const report of answer.mathErrors) showMessage('alertdialog', mathErrorCaption, report);
+    if (answer.error) {
+      showMessage('alertdialog', errorCaption, answer.error.boxText);
+      return;
+    }
+    const shown = {};
+    for (const [field, box] of Object.entries(results)) {
+      shown[field] = box.tagName === 'OUTPUT' ? box.textContent : box.value;
+    }
+    announce(texts.announcement.replace(/\{(\w+)\}/g, (m, field) => shown[field]));
+  }
+
+  let api = null;
+  let separator = '.';
+  const ready = createConoluxModule().then((module) => {
+    api = conoluxBind(module);
+    separator = api.localeSeparator();
+    form.classList.add('ready');
+    return {
+      separator,
+      localeSeparator: api.localeSeparator,
+      calculate(flux, angle, distance, sep) {
+        const answer = api.calculate(flux, angle, distance, sep);
+        if (answer.error) answer.error = {kind: answer.error.kind, message: answer.error.message};
+        return answer;
+      },
+    };
+  });
+  // Enter in any box, or "Calcular": the form is never sent anywhere. One
+  // asked for while the module still loads runs once it is there.
+  form.addEventListener('submit', (event) => {
+    event.preventDefault();
+    ready.then(() => calculateInPage(api, separator),
+               (failure) => showMessage('alertdialog', errorCaption, String(failure)));
+  });
+  window.conoluxReady = ready;
+
+  document.getElementById('Acercade1').addEventListener('click', () => {
+    showMessage('dialog', 'Information', texts.about);
+  });
+
+  // "Apuntes" closes as a menu does: on a choice, on a click elsewhere, on
+  // Escape (which gives the focus back to it).
+  const apuntes = document.querySelector('.menu details');
+  document.addEventListener('click', (event) => {
+    if (apuntes.open && (!apuntes.contains(event.target) || event.target.closest('a'))) {
+      apuntes.open = false;
+    }
+  });
+  apuntes.addEventListener('keydown', (event) => {
+    if (event.key === 'Escape' && apuntes.open) {
+      apuntes.open = false;
+      apuntes.querySelector('summary').focus();
+    }
+  });
+
+  // On a desktop the focus starts in the angle, its text selected, as in the
+  // window; a phone would open its keyboard at once, so it is left alone.
+  if (window.matchMedia('(pointer: fine)').matches) {
+    entries.angle.focus();
+    entries.angle.select();
+  }
+
+  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+    navigator.serviceWorker.register('sw.js').catch(() => {
+      // Without it the page still works; it is just not there offline.
+    });
+  }
+})();

@@ -52,6 +52,8 @@ testing=(
   libx11-dev
   # the lettering of the lamp picture (assets/render.sh)
   fonts-liberation
+  # the test of the web page's generator (web/make_page_test.py)
+  python3
   # rendering the beam chart's SVG picture in the command-line tests
   librsvg2-bin
   # driving the real window in tests: a virtual display, key presses, screenshots

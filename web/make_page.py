@@ -12,6 +12,7 @@ says, and a change to the window reaches the page at the next build.
     make_page.py SOURCE_ROOT TEMPLATE OUTPUT
 """
 
+import codecs
 import html
 import json
 import re
@@ -80,11 +81,16 @@ def colour(widget, role):
     return None
 
 
-def notes_text(path):
-    """A notes file as the pane shows it: Windows-1252, every CR LF, lone CR
-    and lone LF one line break, and nothing from a zero byte on."""
-    data = path.read_bytes().split(b"\0", 1)[0]
-    text = data.decode("cp1252", errors="replace")
+# The five bytes Windows-1252 leaves undefined (0x81, 0x8D, 0x8F, 0x90,
+# 0x9D) become the C1 controls of the same number, as Windows maps them and
+# as the window's pane shows them.
+codecs.register_error("windows-c1", lambda e: (e.object[e.start:e.end].decode("latin-1"), e.end))
+
+
+def notes_text(data):
+    """A notes file's bytes as the pane shows them: Windows-1252, every CR LF,
+    lone CR and lone LF one line break, and nothing from a zero byte on."""
+    text = data.split(b"\0", 1)[0].decode("cp1252", errors="windows-c1")
     return re.sub(r"\r\n|\r|\n", "\n", text)
 
 
@@ -188,8 +194,10 @@ def render_control(widget, picture_geometry):
         described = f' title="{html.escape(description)}"' if description else ""
         return f'<button {common} type="submit"{described}>{html.escape(text)}</button>'
     if cls == "QPlainTextEdit":
+        # The parser drops one line break right after <textarea>: this one,
+        # so that a text starting with an empty line keeps it.
         return (
-            f'<textarea {common} aria-label="{html.escape(accessible)}" spellcheck="false">'
+            f'<textarea {common} aria-label="{html.escape(accessible)}" spellcheck="false">\n'
             f"{html.escape(text_of(widget, 'plainText') or '')}</textarea>"
         )
     if cls == "QFrame":
@@ -222,7 +230,7 @@ def build(root, template, output):
     memo_files = {"Memo1": "luxnecesa.txt", "Memo2": "equival.txt"}
     for memo, file_name in memo_files.items():
         value = prop(widgets[memo], "plainText")
-        value.text = notes_text(root / "reference" / file_name)
+        value.text = notes_text((root / "reference" / file_name).read_bytes())
 
     rendered = {name: render_control(w, picture if on_picture(geometry(w), picture) and
                                      name != PICTURE else None)

@@ -90,10 +90,14 @@ fi
 
 echo "== the calculator's module (calc/ and web/calculator.cpp)"
 # The calculation throws at its failure points: C++ exceptions on, in
-# everything linked into the module. No hardening flags: wasm has no return
-# addresses in memory to protect and no relocations to make read-only.
-emcmake cmake -S . -B "$deps/module" -DCMAKE_BUILD_TYPE=MinSizeRel \
-  -DCMAKE_CXX_FLAGS="-fexceptions" -DMPFR_INCLUDE_DIR="$prefix/include" \
+# everything linked into the module, as WebAssembly's own exceptions rather
+# than emscripten's JavaScript ones, which route every call that might throw
+# through JavaScript (a calculation took about 1.6 times as long, and the
+# module's script grew by 8 kB). -O3 rather than -Os: twice as quick for
+# 1 kB more, compressed. No hardening flags: wasm has no return addresses
+# in memory to protect and no relocations to make read-only.
+emcmake cmake -S . -B "$deps/module" -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_CXX_FLAGS="-fwasm-exceptions" -DMPFR_INCLUDE_DIR="$prefix/include" \
   -DMPFR_LIBRARY="$prefix/lib/libmpfr.a" -DGMP_LIBRARY="$prefix/lib/libgmp.a" \
   -DCONOLUX_PORTABLE_EXTENDED=ON -DCONOLUX_CALCULATOR_ONLY=ON -DCONOLUX_GUI=OFF \
   -DCONOLUX_TESTS=OFF -DCONOLUX_BENCHMARKS=OFF -DCONOLUX_HARDENING=OFF >"$deps/module.log" 2>&1 || {

@@ -15,30 +15,38 @@
 function conoluxBind(module) {
   const encoder = new TextEncoder();
 
-  // The entry texts go over as UTF-8 bytes with their count, so a zero byte
-  // is a character like any other.
+  // The entry texts go over as UTF-8 bytes with their counts, so a zero
+  // byte is a character like any other. They are written straight into one
+  // buffer of the module's memory, kept from call to call and grown when a
+  // text needs more.
+  let buffer = 0;
+  let capacity = 0;
+  function reserve(bytes) {
+    if (bytes <= capacity) return;
+    if (buffer) module._free(buffer);
+    capacity = 0;
+    buffer = module._malloc(bytes);
+    if (!buffer) throw new RangeError('the entry texts do not fit in the module\'s memory');
+    capacity = bytes;
+  }
+
   function calculate(flux, angle, distance, separator) {
     if (typeof separator !== 'string' || separator.length !== 1 || separator.charCodeAt(0) > 0x7f) {
       throw new TypeError('the decimal separator must be one ASCII character');
     }
-    const bytes = [flux, angle, distance].map((t) => encoder.encode(String(t)));
-    const size = bytes.reduce((n, b) => n + b.length, 0);
-    const memory = module._malloc(size || 1);
-    if (!memory) throw new RangeError('the entry texts do not fit in the module\'s memory');
-    try {
-      const args = [];
-      let at = memory;
-      for (const b of bytes) {
-        // The heap is looked up after malloc, which may have grown it.
-        module.HEAPU8.set(b, at);
-        args.push(at, b.length);
-        at += b.length;
-      }
-      const answer = module._conolux_calculate(...args, separator.charCodeAt(0));
-      return JSON.parse(module.UTF8ToString(answer));
-    } finally {
-      module._free(memory);
+    const texts = [String(flux), String(angle), String(distance)];
+    // A UTF-16 code unit takes at most three bytes of UTF-8.
+    reserve(Math.max(256, 3 * (texts[0].length + texts[1].length + texts[2].length)));
+    const args = [];
+    let at = buffer;
+    for (const text of texts) {
+      // The heap is looked up after reserve(), whose malloc may have grown it.
+      const {written} = encoder.encodeInto(text, module.HEAPU8.subarray(at, at + 3 * text.length));
+      args.push(at, written);
+      at += written;
     }
+    const answer = module._conolux_calculate(...args, separator.charCodeAt(0));
+    return JSON.parse(module.UTF8ToString(answer));
   }
 
   // The locale's decimal separator when it is one character the entries can

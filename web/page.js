@@ -94,6 +94,12 @@
       },
     };
   });
+  // Enter with Shift, Ctrl, Alt or Meta held calculates nothing, as in the
+  // window; a browser would send the form for some of them.
+  form.addEventListener('keydown', (event) => {
+    const modified = event.shiftKey || event.ctrlKey || event.altKey || event.metaKey;
+    if (event.key === 'Enter' && modified && event.target.tagName === 'INPUT') event.preventDefault();
+  });
   // Enter in any box, or "Calcular": the form is never sent anywhere. One
   // asked for while the module still loads runs once it is there.
   form.addEventListener('submit', (event) => {

@@ -52,15 +52,38 @@
     requestAnimationFrame(() => { announcer.textContent = text; });
   }
 
+  // A text too long for its box ("-183018656,000" at 180 degrees) is
+  // written smaller until it fits, down to a floor, rather than cut off. On
+  // a narrow screen a result box then widens, over the picture beside it,
+  // to show the rest; past that a result shows from its first character,
+  // its sign included.
+  const kSmallestFontPx = 8;
+  const narrow = window.matchMedia('(max-width: 799px)');
+  function fit(box, widen) {
+    box.style.fontSize = '';
+    box.style.minWidth = '';
+    let size = parseFloat(getComputedStyle(box).fontSize);
+    while (box.scrollWidth > box.clientWidth && size > kSmallestFontPx) {
+      size -= 1;
+      box.style.fontSize = `${size}px`;
+    }
+    if (widen && narrow.matches && box.scrollWidth > box.clientWidth) {
+      box.style.minWidth = `${box.offsetWidth + box.scrollWidth - box.clientWidth}px`;
+    }
+  }
+
   function show(box, text) {
     if (box.tagName === 'OUTPUT') {
       box.textContent = text;
     } else {
       box.value = text;
-      // A long number shows from its first character, its sign included.
+      fit(box, true);
       box.scrollLeft = 0;
     }
   }
+  form.addEventListener('input', (event) => {
+    if (event.target.tagName === 'INPUT') fit(event.target, false);
+  });
 
   function calculateInPage(api, separator) {
     const answer = api.calculate(entries.flux.value, entries.angle.value, entries.distance.value,

@@ -12,6 +12,7 @@
 #   deps.sh cross-arm64-window   scripts/cross-arm64-window.sh
 #   deps.sh cross-windows        scripts/cross-windows.sh
 #   deps.sh web                  scripts/web.sh
+#   deps.sh web-check            scripts/web-check.sh
 # Only the packages need root: as root it installs them, with sudo it uses sudo
 # for apt-get alone, and otherwise it prints the command to run as root and
 # stops.
@@ -92,6 +93,12 @@ cross_windows=(
 # python3 serves the page.
 web=(emscripten m4 gcc make cmake dpkg-dev python3)
 
+# The web edition's checks in real browsers (scripts/web-check.sh): Debian's
+# headless Chromium and Firefox ESR, node and npm for puppeteer-core, which
+# drives them; Google Benchmark for the desktop's figure beside the page's.
+# Not in the test list: the browsers alone are some 200 MB.
+web_check=(chromium firefox-esr nodejs npm libbenchmark-dev)
+
 # The screen reader check: Orca, its speech server and a voice, and the
 # virtual desktop it runs on. Not in the test list: the packages and Orca's
 # pace would take the test run well past its time.
@@ -109,14 +116,18 @@ case ${1:-run} in
   cross-arm64-window) packages=("${cross_arm64[@]}" "${cross_arm64_window[@]}") ;;
   cross-windows) packages=("${cross_windows[@]}") ;;
   web) packages=("${web[@]}") ;;
+  web-check) packages=("${build_and_run[@]}" "${web[@]}" "${web_check[@]}") ;;
   *)
-    echo "usage: deps.sh [run|package|test|orca|cross-arm64|cross-arm64-window|cross-windows|web]" >&2
+    echo "usage: deps.sh [run|package|test|orca|cross-arm64|cross-arm64-window|cross-windows|web|web-check]" >&2
     exit 2
     ;;
 esac
 
 missing=()
 for p in "${packages[@]}"; do
+  # A node from elsewhere (NodeSource's nodejs) brings its own npm and
+  # conflicts with Debian's.
+  [[ $p == npm ]] && command -v npm >/dev/null && continue
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
     missing+=("$p")
   fi

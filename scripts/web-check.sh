@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Checks the web edition in Debian's headless Chromium and Firefox ESR,
+# driven by puppeteer-core (web/tests/): builds the page (scripts/web.sh) and
+# conolux-calc, serves the page on 127.0.0.1, runs every check in both
+# browsers, prints each with its result and the figures measured, and exits
+# non-zero when a check fails.
+#   bash scripts/web-check.sh [--only TEXT] [--browsers chromium,firefox] [--lines N] [--seed N]
+# --only runs the checks whose name holds TEXT. The screenshots, the
+# generated lines with conolux-calc's answers and figures.json stay in
+# build-web-check/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+
+only=
+browsers=chromium,firefox
+lines=10000
+seed=1
+while (($#)); do
+  case $1 in
+    --only) only=${2:?}; shift 2 ;;
+    --browsers) browsers=${2:?}; shift 2 ;;
+    --lines) lines=${2:?}; shift 2 ;;
+    --seed) seed=${2:?}; shift 2 ;;
+    *)
+      echo "usage: web-check.sh [--only TEXT] [--browsers chromium,firefox] [--lines N] [--seed N]" >&2
+      exit 2
+      ;;
+  esac
+done
+
+bash scripts/deps.sh web-check
+out=$root/build-web-check
+mkdir -p "$out"
+
+echo "== conolux-calc and the line generator (build/)"
+bash scripts/build.sh --target conolux-calc entry_lines calc_bench >"$out/build.log" 2>&1 || {
+  tail -n 30 "$out/build.log" >&2
+  exit 1
+}
+echo "== the page (scripts/web.sh)"
+web=$(bash scripts/web.sh 2>"$out/web.log" | tail -n 1) || {
+  tail -n 30 "$out/web.log" >&2
+  exit 1
+}
+
+# The generated lines, and some that carry the characters a message must
+# show escaped (backslash, control characters, line and paragraph
+# separators, a byte-order mark) and failures at the later steps.
+for separator in . ,; do
+  name=$([[ $separator == . ]] && echo dot || echo comma)
+  {
+    build/tools/entry_lines "$lines" "$separator" "$seed"
+    printf '%b\n' '5\\0\t38\t4' '5\x010\t38\t4' '50\t\x7f\t4' '50\t3\r8\t4' '50\t38\t4\x0b' \
+      '50\t3\xe2\x80\xa88\t4' '50\t38\t\xe2\x80\xa94' '\xef\xbb\xbf50\t38\t4' '\xc2\x8550\t38\t4' \
+      '50\t38\t1e-20' '1e30\t0.000001\t4' '50\t0\t4' '0\t0\t4' '50\t1.1e18\t4' '1e39\tabc\t4'
+  } >"$out/lines-$name.txt"
+  build/cli/conolux-calc --batch --separator "$separator" <"$out/lines-$name.txt" >"$out/expected-$name.txt"
+done
+
+echo "== puppeteer-core (web/tests/package-lock.json)"
+# puppeteer-core never fetches a browser; the variable keeps it so should a
+# later version try.
+if [[ ! -d web/tests/node_modules || web/tests/package-lock.json -nt web/tests/node_modules ]]; then
+  (cd web/tests && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+fi
+
+# The server runs in its own process group, so that stopping it stops
+# whatever scripts/web.sh started to serve.
+setsid bash scripts/web.sh --serve >"$out/serve.log" 2>&1 &
+server=$!
+trap 'kill -- -"$server" 2>/dev/null || true' EXIT
+address=
+for _ in $(seq 600); do
+  address=$(grep -o 'http://127\.0\.0\.1:[0-9]*[^ ]*' "$out/serve.log" | head -n 1 || true)
+  port=${address#http://127.0.0.1:}
+  port=${port%%/*}
+  [[ -n $address ]] && (: </dev/tcp/127.0.0.1/"$port") 2>/dev/null && break
+  kill -0 "$server" 2>/dev/null || { cat "$out/serve.log" >&2; exit 1; }
+  sleep 0.5
+done
+[[ -n $address ]] || { echo "web-check.sh: the page was not served" >&2; exit 1; }
+echo "== checks, the page served at $address"
+
+status=0
+PUPPETEER_SKIP_DOWNLOAD=1 node web/tests/run.mjs --url "$address" --root "$web" --work "$out" \
+  --shots "$out/screenshots" --browsers "$browsers" --only "$only" --figures "$out/figures.json" || status=$?
+
+if [[ -z $only ]]; then
+  echo "== beside it, BM_Calculate of build/bench/calc_bench"
+  build/bench/calc_bench --benchmark_filter='^BM_Calculate$' --benchmark_repetitions=3 \
+    --benchmark_report_aggregates_only=true 2>/dev/null | grep BM_Calculate
+fi
+exit $status

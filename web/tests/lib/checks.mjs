@@ -1,0 +1,330 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The checks of the web edition, each run in one browser. A check returns
+// a short account of what it saw, or throws with what went wrong.
+import fs from 'node:fs';
+import path from 'node:path';
+
+import { batchLine } from './batch.mjs';
+import { launch, newPage } from './browsers.mjs';
+import {
+  calculate, control, dialogSays, dismissDialog, kEntryNames, kResultNames, openCalculator, readResults,
+  typeEntries, typeInto, waitForDialog,
+} from './form.mjs';
+import { kMinimumTouchHeight, layoutFaultsOf } from './layout.mjs';
+
+const kStored = ['50', '38', '4'];
+const kStoredResults = ['2.755', '5.960', '2.4412', '146.063', '9.129'];
+// The result boxes before the first calculation.
+const kPlaceholders = ['-'.repeat(12), '-'.repeat(15), '----', '-'.repeat(19), '-'.repeat(18)];
+
+function expectEqual(what, got, expected) {
+  if (JSON.stringify(got) !== JSON.stringify(expected)) {
+    throw new Error(`${what}: got ${JSON.stringify(got)}, expected ${JSON.stringify(expected)}`);
+  }
+}
+
+async function withPage(ctx, options, body) {
+  const page = await newPage(ctx.browser, options);
+  try {
+    return await body(page);
+  } finally {
+    await page.close();
+  }
+}
+
+// Calculates and expects the error box with `message`; returns the results
+// shown behind it, after "OK".
+async function expectFailure(page, how, message, dismissWith = 'click') {
+  await calculate(page, how);
+  const dialog = await waitForDialog(page);
+  if (dialog === null) throw new Error(`no error box for "${message}"`);
+  if (!(await dialogSays(dialog, message))) throw new Error(`the error box says "${dialog.text}", not "${message}"`);
+  await dismissDialog(page, dialog, dismissWith);
+  return readResults(page);
+}
+
+const checks = [];
+const check = (name, run) => checks.push({ name, run });
+
+check('the stored entries give the stored results', async (ctx) =>
+  withPage(ctx, {}, async (page) => {
+    await openCalculator(page, ctx.url);
+    const entries = [];
+    for (const name of Object.values(kEntryNames)) entries.push(await (await control(page, name)).evaluate((e) => e.value));
+    expectEqual('the entries on opening', entries, kStored);
+    expectEqual('the results on opening', await readResults(page), kPlaceholders);
+    await calculate(page, 'button');
+    expectEqual('"Calcular" on the stored entries', await readResults(page), kStoredResults);
+    return kStoredResults.join(' / ');
+  }));
+
+check('entries typed by label, Enter in each box and "Calcular"', async (ctx) =>
+  withPage(ctx, {}, async (page) => {
+    await openCalculator(page, ctx.url);
+    // Each case's results differ from the one before, so a key that did
+    // nothing shows.
+    const cases = [
+      { entries: ['800', '24', '2'], how: 'flux', results: ['0.850', '0.568', '0.7535', '5826.543', '1456.636'] },
+      { entries: kStored, how: 'angle', results: kStoredResults },
+      { entries: ['1000', '60', '3'], how: 'distance', results: ['3.464', '9.425', '3.07', '1187.949', '131.994'] },
+      { entries: ['50', '-38', '4'], how: 'button', results: ['-2.755', '5.960', '2.4412', '146.063', '9.129'] },
+      { entries: ['50', '180', '4'], how: 'flux', results: ['-183018656.000', '26307561598746624.000', '162196064.00', '7.958', '0.497'] },
+      { entries: ['50', '38', '1e19'], how: 'button', results: ['6.88655248655175E18', '3.72471975801208E37', '6.10304819717997E18', '146.063', '0.000'] },
+    ];
+    for (const { entries, how, results } of cases) {
+      await typeEntries(page, entries);
+      await calculate(page, how);
+      expectEqual(`${entries.join(', ')} and ${how === 'button' ? '"Calcular"' : `Enter in ${how}`}`,
+        await readResults(page), results);
+    }
+    return `${cases.length} entries, Enter in each of the three boxes and "Calcular"`;
+  }));
+
+check('a comma-decimal locale (es-ES) reads and writes ","', async (ctx) => {
+  const browser = await launch(ctx.browserName, { locale: 'es-ES' });
+  try {
+    const page = await newPage(browser);
+    await openCalculator(page, ctx.url);
+    await calculate(page, 'button');
+    expectEqual('the stored entries under es-ES', await readResults(page), ['2,755', '5,960', '2,4412', '146,063', '9,129']);
+    await typeEntries(page, ['1500', '36,5', '2,75']);
+    await calculate(page, 'distance');
+    const spanish = ['1,814', '2,583', '1,6073', '4746,088', '627,582'];
+    expectEqual('1500, 36,5, 2,75 under es-ES', await readResults(page), spanish);
+    await typeInto(page, kEntryNames.angle, '36.5');
+    expectEqual('after "36.5" under es-ES', await expectFailure(page, 'button', "'36.5' is not a valid floating point value."), spanish);
+    return `${spanish.join(' / ')}; "36.5" refused`;
+  } finally {
+    await browser.close();
+  }
+});
+
+check('a wrong entry: the error box, the earlier results kept', async (ctx) =>
+  withPage(ctx, {}, async (page) => {
+    await openCalculator(page, ctx.url);
+    await calculate(page, 'button');
+    await typeInto(page, kEntryNames.flux, 'abc');
+    // Nothing may change behind the box, and only the first bad entry is told.
+    await typeInto(page, kEntryNames.angle, 'xyz');
+    expectEqual('after "abc"', await expectFailure(page, 'button', "'abc' is not a valid floating point value."), kStoredResults);
+    await typeInto(page, kEntryNames.flux, '');
+    expectEqual('after an empty flux', await expectFailure(page, 'flux', "'' is not a valid floating point value.", 'Enter'), kStoredResults);
+    await typeInto(page, kEntryNames.flux, '1e39');
+    expectEqual('after "1e39"', await expectFailure(page, 'button', 'Floating point overflow.', ' '), kStoredResults);
+    // A calculation after a failure computes normally.
+    await typeEntries(page, ['800', '24', '2']);
+    await calculate(page, 'button');
+    expectEqual('after the failures', await readResults(page), ['0.850', '0.568', '0.7535', '5826.543', '1456.636']);
+    return "\"'abc' is not a valid floating point value.\", OK by click, Enter and the space bar";
+  }));
+
+check('distance 0 and angle 0: the math-error texts, results up to the failure', async (ctx) =>
+  withPage(ctx, {}, async (page) => {
+    await openCalculator(page, ctx.url);
+    // From the placeholders: the failure leaves the later boxes as they were.
+    await typeEntries(page, ['50', '38', '0']);
+    expectEqual('50, 38, 0', await expectFailure(page, 'button', 'Floating point division by zero.'),
+      ['0.000', '0.000', '0.00', '146.063', kPlaceholders[4]]);
+    await typeEntries(page, ['800', '24', '2']);
+    await calculate(page, 'button');
+    await typeEntries(page, ['0', '0', '4']);
+    expectEqual('0, 0, 4', await expectFailure(page, 'angle', 'Invalid floating point operation.'),
+      ['0.000', '0.000', '0.7535', '5826.543', '1456.636']);
+    return '"Floating point division by zero.", "Invalid floating point operation."';
+  }));
+
+check('angles past 1e18: the "pow: OVERFLOW error" report, then NAN and INF', async (ctx) =>
+  withPage(ctx, {}, async (page) => {
+    await openCalculator(page, ctx.url);
+    await typeEntries(page, ['50', '1.1e18', '4']);
+    await calculate(page, 'button');
+    let reports = 0;
+    for (let dialog = await waitForDialog(page); dialog !== null; dialog = await waitForDialog(page, 1000)) {
+      if (!(await dialogSays(dialog, 'pow: OVERFLOW error'))) throw new Error(`the box says "${dialog.text}"`);
+      ++reports;
+      await dismissDialog(page, dialog);
+      if (reports > 2) break;
+    }
+    expectEqual('reports of "pow: OVERFLOW error"', reports, 2);
+    expectEqual('50, 1.1e18, 4', await readResults(page), ['NAN', 'INF', 'INF', 'NAN', 'NAN']);
+    return 'two reports, NAN / INF / INF / NAN / NAN';
+  }));
+
+check('10,000 generated entries per separator equal conolux-calc --batch', async (ctx) =>
+  withPage(ctx, {}, async (page) => {
+    await openCalculator(page, ctx.url);
+    const accounts = [];
+    for (const [separator, name] of [['.', 'dot'], [',', 'comma']]) {
+      const input = fs.readFileSync(path.join(ctx.work, `lines-${name}.txt`), 'utf8');
+      const expected = fs.readFileSync(path.join(ctx.work, `expected-${name}.txt`), 'utf8');
+      const lines = input.split('\n');
+      if (lines.at(-1) === '') lines.pop();
+      const answers = JSON.parse(await page.evaluate(async (lines, separator) => {
+        const calculator = await window.conoluxReady;
+        return JSON.stringify(lines.map((line) => {
+          const fields = line.split('\t');
+          return fields.length === 3 ? calculator.calculate(fields[0], fields[1], fields[2], separator) : null;
+        }));
+      }, lines, separator));
+      let output = '';
+      lines.forEach((line, i) => {
+        if (answers[i] === null) throw new Error(`line ${i + 1} has no three fields: ${JSON.stringify(line)}`);
+        output += batchLine(answers[i]) + '\n';
+      });
+      const got = output.split('\n');
+      const want = expected.split('\n');
+      const differing = got.map((line, i) => i).filter((i) => got[i] !== want[i]);
+      if (differing.length > 0 || got.length !== want.length) {
+        const shown = differing.slice(0, 5).map((i) =>
+          `\n    line ${i + 1}: ${JSON.stringify(lines[i])}\n      conolux-calc: ${JSON.stringify(want[i])}\n      page:         ${JSON.stringify(got[i])}`);
+        throw new Error(`separator "${separator}": ${differing.length} of ${lines.length} lines differ${shown.join('')}`);
+      }
+      accounts.push(`"${separator}" ${lines.length} lines, ${Buffer.byteLength(output)} bytes identical`);
+    }
+    return accounts.join('; ');
+  }));
+
+// The layout check must see what it is there to see: a page with one of
+// each fault gives exactly those faults.
+check('the layout check finds the faults of a faulty page', async (ctx) =>
+  withPage(ctx, { width: 360, height: 740, phone: true }, async (page) => {
+    const fixture = new URL('../fixtures/faulty-layout.html', import.meta.url);
+    await page.setContent(fs.readFileSync(fixture, 'utf8'), { waitUntil: 'load' });
+    const faults = await layoutFaultsOf(page);
+    const expected = [
+      /^the page is 40\d px wide in a 360 px screen$/,
+      /^<input> "wide" runs from x = 0\.0 to 40\d\.\d, outside 0–360$/,
+      /^<input> "short" is \d+\.\d px tall, under 44$/,
+      /^<output> "123" and text "Flujo luminoso" overlap by/,
+      /^text "Texto largo que no cabe" is cut off by <div>/,
+      /^<output> "-183018656\.000" holds \d+ px of text in 40 px$/,
+    ];
+    const missed = expected.filter((pattern) => !faults.some((fault) => pattern.test(fault)));
+    if (missed.length > 0 || faults.length !== expected.length) {
+      throw new Error(`found ${JSON.stringify(faults)}; missed ${missed.join(', ')}`);
+    }
+    return `${faults.length} faults found, no more`;
+  }));
+
+// The boxes a finger must hit and read, found by name.
+async function namedBoxHeights(page) {
+  const heights = [];
+  const measure = (e) => [e.getBoundingClientRect().height, e.matches('input, output, button')];
+  for (const name of [...Object.values(kEntryNames), ...kResultNames]) {
+    heights.push([name, ...(await (await control(page, name)).evaluate(measure))]);
+  }
+  const button = await page.$('aria/Calcular[role="button"]');
+  heights.push(['Calcular', ...(await button.evaluate(measure))]);
+  return heights;
+}
+
+for (const [width, height, phone] of [[360, 740, true], [1280, 800, false]]) {
+  check(`${width} × ${height}: nothing cut off or overlapping, screenshot`, async (ctx) =>
+    withPage(ctx, { width, height, phone }, async (page) => {
+      await openCalculator(page, ctx.url);
+      if (phone) {
+        const viewport = await page.evaluate(() => document.querySelector('meta[name="viewport"]')?.content ?? '');
+        if (!/width=device-width/.test(viewport)) throw new Error(`the viewport meta tag is "${viewport}"`);
+      }
+      await calculate(page, 'button');
+      const faults = [];
+      if (phone) {
+        for (const [name, boxHeight, isControl] of await namedBoxHeights(page)) {
+          // An input, output or button the layout check measures itself.
+          if (!isControl && boxHeight < kMinimumTouchHeight - 0.01) faults.push(`"${name}" is ${boxHeight.toFixed(1)} px tall`);
+        }
+      }
+      faults.push(...(await layoutFaultsOf(page, { touch: phone })));
+      const shot = path.join(ctx.shots, `${ctx.browserName}-${width}x${height}.png`);
+      await page.screenshot({ path: shot });
+      if (phone) await page.screenshot({ path: shot.replace('.png', '-full.png'), fullPage: true });
+      if (faults.length > 0) throw new Error(faults.join('\n    '));
+      const scrollHeight = await page.evaluate(() => document.documentElement.scrollHeight);
+      return `page ${scrollHeight} px tall; ${path.relative(process.cwd(), shot)}`;
+    }));
+}
+
+check('accessibility: names, language, live region, modal error box', async (ctx) =>
+  withPage(ctx, {}, async (page) => {
+    await openCalculator(page, ctx.url);
+    const lang = await page.evaluate(() => document.documentElement.lang);
+    expectEqual('<html lang>', lang, 'es-ES');
+    for (const name of Object.values(kEntryNames)) {
+      const mode = await (await control(page, name)).evaluate((e) => e.inputMode);
+      expectEqual(`inputmode of "${name}"`, mode, 'decimal');
+    }
+    for (const name of kResultNames) await control(page, name);
+    // The results reach a screen reader through a polite live region that
+    // holds them after "Calcular".
+    await calculate(page, 'button');
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    const spoken = await page.evaluate(() =>
+      [...document.querySelectorAll('[aria-live="polite"], [role="status"], output')]
+        .filter((e) => e.getAttribute('aria-live') !== 'off')
+        .map((e) => e.textContent)
+        .join(' '));
+    for (const text of kStoredResults) {
+      if (!spoken.includes(text)) throw new Error(`no polite live region holds "${text}" (they hold "${spoken.trim()}")`);
+    }
+    // The error box takes the focus, keeps it while up, and gives it back.
+    await typeInto(page, kEntryNames.distance, 'abc');
+    await calculate(page, 'distance');
+    const dialog = await waitForDialog(page);
+    if (dialog === null) throw new Error('no error box for "abc"');
+    const modal = await dialog.handle.evaluate((e) => e.matches(':modal') || e.getAttribute('aria-modal') === 'true');
+    if (!modal) throw new Error('the error box is not modal (neither showModal() nor aria-modal="true")');
+    // Tab may leave the page for the browser's own controls, but never for
+    // the page behind the box.
+    if (!(await dialog.handle.evaluate((e) => e.contains(document.activeElement)))) {
+      throw new Error('the error box opens without the focus');
+    }
+    for (let i = 1; i <= 4; ++i) {
+      await page.keyboard.press('Tab');
+      const behind = await dialog.handle.evaluate((e) => {
+        const focused = document.activeElement;
+        return focused && focused !== document.body && !e.contains(focused) ? focused.outerHTML.slice(0, 80) : null;
+      });
+      if (behind !== null) throw new Error(`after ${i} Tab presses the focus is behind the error box, on ${behind}`);
+    }
+    const focusedName = await dialog.handle.evaluate((e) => document.activeElement.textContent.trim());
+    await dismissDialog(page, dialog, 'Enter');
+    const after = await page.evaluate(() => {
+      const e = document.activeElement;
+      return e === document.body || e === null ? 'nothing' : e.getAttribute('aria-label') || e.labels?.[0]?.textContent || e.textContent;
+    });
+    if (after === 'nothing') throw new Error('after "OK" the focus is on nothing');
+    return `lang es-ES, inputmode decimal, results in a live region; error box modal, focus on "${focusedName}", back to "${after.trim()}"`;
+  }));
+
+check('a reload with the network cut still calculates', async (ctx) =>
+  withPage(ctx, {}, async (page) => {
+    await openCalculator(page, ctx.url);
+    await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+    const documents = await page.evaluate(() => [...document.querySelectorAll('a[href]')]
+      .map((a) => a.href).filter((href) => /\.(pdf|xls)$/i.test(href)));
+    await ctx.relay.cut();
+    try {
+      const reached = await fetch(ctx.url).then(() => true, () => false);
+      if (reached) throw new Error('the page still answers through the cut relay');
+      await page.reload({ waitUntil: 'load' });
+      await page.evaluate(() => window.conoluxReady.then(() => true));
+      await typeEntries(page, ['800', '24', '2']);
+      await calculate(page, 'button');
+      expectEqual('offline, 800, 24, 2', await readResults(page), ['0.850', '0.568', '0.7535', '5826.543', '1456.636']);
+      const missing = await page.evaluate(async (documents) => {
+        const failed = [];
+        for (const href of documents) {
+          const ok = await fetch(href).then((r) => r.ok, () => false);
+          if (!ok) failed.push(href);
+        }
+        return failed;
+      }, documents);
+      if (documents.length !== 9) throw new Error(`the page links ${documents.length} documents, not nine`);
+      if (missing.length > 0) throw new Error(`offline, these documents fail: ${missing.join(', ')}`);
+      return 'reloaded from the service worker, 800 / 24 / 2 calculated, the nine documents served';
+    } finally {
+      await ctx.relay.restore();
+    }
+  }));
+
+export { checks };

@@ -1,0 +1,118 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Figures of the web edition: the time of one calculation in the page, the
+// first paint from a cold start, and the bytes the page costs compressed.
+import fs from 'node:fs';
+import path from 'node:path';
+import zlib from 'node:zlib';
+
+import { newPage } from './browsers.mjs';
+import { openCalculator } from './form.mjs';
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+// µs per calculate() of the stored entries through the module, over
+// `count` calls, as `rounds` rounds after one round to warm up.
+export async function microsecondsPerCalculation(browser, url, count = 10_000, rounds = 5) {
+  const page = await newPage(browser);
+  try {
+    await openCalculator(page, url);
+    const times = await page.evaluate(async (count, rounds) => {
+      const calculator = await window.conoluxReady;
+      const times = [];
+      for (let round = 0; round <= rounds; ++round) {
+        const start = performance.now();
+        let answer;
+        for (let i = 0; i < count; ++i) answer = calculator.calculate('50', '38', '4', '.');
+        const took = performance.now() - start;
+        if (answer.texts[4][1] !== '9.129') throw new Error(`calculate gave ${JSON.stringify(answer)}`);
+        if (round > 0) times.push((took * 1000) / count);
+      }
+      return times;
+    }, count, rounds);
+    return { median: median(times), min: Math.min(...times), max: Math.max(...times) };
+  } finally {
+    await page.close();
+  }
+}
+
+// First paint and first contentful paint, in ms from the start of the
+// navigation, each run in a new browser context so nothing is cached.
+export async function firstPaint(browser, url, runs = 7) {
+  const paints = [];
+  const ready = [];
+  for (let i = 0; i < runs; ++i) {
+    const context = await browser.createBrowserContext();
+    try {
+      const page = await context.newPage();
+      await page.setViewport({ width: 1280, height: 800 });
+      await openCalculator(page, url);
+      const [paint, moduleReady] = await page.evaluate(async () => {
+        const readyAt = performance.now();
+        const entry = performance.getEntriesByName('first-contentful-paint')[0];
+        return [entry ? entry.startTime : NaN, readyAt];
+      });
+      paints.push(paint);
+      ready.push(moduleReady);
+    } finally {
+      await context.close();
+    }
+  }
+  if (paints.some(Number.isNaN)) throw new Error('the browser recorded no first contentful paint');
+  return { median: median(paints), max: Math.max(...paints), readyMedian: median(ready), runs };
+}
+
+// The files the page fetched (paths on the server), their sizes as they are
+// and compressed by gzip -9 and brotli at its best.
+export function compressedSizes(root, paths) {
+  const total = { files: 0, raw: 0, gzip: 0, brotli: 0 };
+  const rows = [];
+  for (const p of paths) {
+    let file = path.join(root, decodeURIComponent(p));
+    if (fs.statSync(file, { throwIfNoEntry: false })?.isDirectory()) file = path.join(file, 'index.html');
+    const bytes = fs.readFileSync(file);
+    const row = {
+      path: p,
+      raw: bytes.length,
+      gzip: zlib.gzipSync(bytes, { level: 9 }).length,
+      brotli: zlib.brotliCompressSync(bytes, {
+        params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11, [zlib.constants.BROTLI_PARAM_SIZE_HINT]: bytes.length },
+      }).length,
+    };
+    rows.push(row);
+    total.files += 1;
+    total.raw += row.raw;
+    total.gzip += row.gzip;
+    total.brotli += row.brotli;
+  }
+  return { rows, total };
+}
+
+// Loads the page in a fresh context and lists the same-origin paths it and
+// its service worker fetched, less the documents.
+export async function fetchedPaths(browser, url) {
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    const origin = new URL(url).origin;
+    const seen = new Set();
+    page.on('response', (response) => {
+      const u = new URL(response.url());
+      if (u.origin === origin) seen.add(u.pathname);
+    });
+    await openCalculator(page, url);
+    await page.evaluate(() => navigator.serviceWorker?.ready.then(() => true));
+    // The service worker's own fetches (its cache of the page and the
+    // documents) are not the page's responses; it names them itself.
+    const cached = await page.evaluate(async () => {
+      const paths = [];
+      for (const name of await caches.keys()) {
+        for (const request of await (await caches.open(name)).keys()) paths.push(new URL(request.url).pathname);
+      }
+      return paths;
+    });
+    for (const p of cached) seen.add(p);
+    return [...seen].filter((p) => !/\.(pdf|xls)$/i.test(p)).sort();
+  } finally {
+    await context.close();
+  }
+}

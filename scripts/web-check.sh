@@ -62,8 +62,11 @@ done
 echo "== puppeteer-core (web/tests/package-lock.json)"
 # puppeteer-core never fetches a browser; the variable keeps it so should a
 # later version try.
-if [[ ! -d web/tests/node_modules || web/tests/package-lock.json -nt web/tests/node_modules ]]; then
+# A copy of the lock file that was installed tells whether it changed since.
+stamp=web/tests/node_modules/.installed-lock.json
+if ! cmp -s web/tests/package-lock.json "$stamp"; then
   (cd web/tests && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+  cp web/tests/package-lock.json "$stamp"
 fi
 
 # The server runs in its own process group, so that stopping it stops

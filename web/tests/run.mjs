@@ -5,6 +5,7 @@
 //   node run.mjs --url URL --root BUILD_WEB --work DIR --shots DIR
 //                [--browsers chromium,firefox] [--only TEXT] [--figures FILE]
 import fs from 'node:fs';
+import os from 'node:os';
 import { parseArgs } from 'node:util';
 
 import { launch } from './lib/browsers.mjs';
@@ -59,11 +60,13 @@ for (const browserName of options.browsers.split(',')) {
   if (options.figures) {
     const start = Date.now();
     try {
-      const figure = { version, calculation: await microsecondsPerCalculation(browser, url) };
+      // The machine's load beside each figure: the times follow it.
+      const figure = { version, loadBefore: os.loadavg()[0], calculation: await microsecondsPerCalculation(browser, url) };
       if (browserName === 'chromium') {
         figure.firstPaint = await firstPaint(browser, url);
         figure.sizes = compressedSizes(options.root, await fetchedPaths(browser, url));
       }
+      figure.loadAfter = os.loadavg()[0];
       figures[browserName] = figure;
       console.log(`MEASURED ${browserName} (${seconds(start)} s): ${JSON.stringify(figure, (k, v) => (k === 'rows' ? undefined : v))}`);
     } catch (error) {

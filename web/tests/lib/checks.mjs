@@ -296,6 +296,41 @@ check('accessibility: names, language, live region, modal error box', async (ctx
     return `lang es-ES, inputmode decimal, results in a live region; error box modal, focus on "${focusedName}", back to "${after.trim()}"`;
   }));
 
+check('installable: the manifest, its icons, the browser\'s verdict', async (ctx) =>
+  withPage(ctx, {}, async (page) => {
+    await openCalculator(page, ctx.url);
+    await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+    const manifest = await page.evaluate(async () => {
+      const link = document.querySelector('link[rel="manifest"]');
+      if (!link) return { fault: 'no <link rel="manifest">' };
+      const data = await (await fetch(link.href)).json();
+      const icons = [];
+      for (const icon of data.icons ?? []) {
+        const response = await fetch(new URL(icon.src, link.href));
+        icons.push({ sizes: icon.sizes ?? '', ok: response.ok && /^image\//.test(response.headers.get('content-type')) });
+      }
+      return { data, icons };
+    });
+    if (manifest.fault) throw new Error(manifest.fault);
+    const { data, icons } = manifest;
+    const faults = [];
+    if (!data.name && !data.short_name) faults.push('no name');
+    if (!data.start_url) faults.push('no start_url');
+    if (!['standalone', 'fullscreen', 'minimal-ui'].includes(data.display)) faults.push(`display "${data.display}"`);
+    if (icons.some((icon) => !icon.ok)) faults.push('an icon that is not served as a picture');
+    // A home screen wants a square icon of 144 px or more, or one that scales.
+    const large = (sizes) => sizes.split(/\s+/).some((size) => size === 'any' || /^(\d+)x\1$/.test(size) && parseInt(size, 10) >= 144);
+    if (!icons.some((icon) => icon.ok && large(icon.sizes))) faults.push('no square icon of 144 px or more, nor one of any size');
+    // Chromium says itself whether it would offer to install the page.
+    if (ctx.browserName === 'chromium') {
+      const session = await page.createCDPSession();
+      const { installabilityErrors } = await session.send('Page.getInstallabilityErrors');
+      for (const error of installabilityErrors) faults.push(`Chromium: ${error.errorId}`);
+    }
+    if (faults.length > 0) throw new Error(faults.join('; '));
+    return `"${data.short_name ?? data.name}", ${icons.length} icons${ctx.browserName === 'chromium' ? ', Chromium would install it' : ''}`;
+  }));
+
 check('a reload with the network cut still calculates', async (ctx) =>
   withPage(ctx, {}, async (page) => {
     await openCalculator(page, ctx.url);

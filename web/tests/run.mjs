@@ -64,7 +64,9 @@ for (const browserName of options.browsers.split(',')) {
       const figure = { version, loadBefore: os.loadavg()[0], calculation: await microsecondsPerCalculation(browser, url) };
       if (browserName === 'chromium') {
         figure.firstPaint = await firstPaint(browser, url);
-        figure.sizes = compressedSizes(options.root, await fetchedPaths(browser, url));
+        const paths = await fetchedPaths(browser, url);
+        figure.firstVisit = compressedSizes(options.root, paths.page);
+        figure.kept = compressedSizes(options.root, paths.kept);
       }
       figure.loadAfter = os.loadavg()[0];
       figures[browserName] = figure;

@@ -61,14 +61,18 @@ export async function firstPaint(browser, url, runs = 7) {
   return { median: median(paints), max: Math.max(...paints), readyMedian: median(ready), runs };
 }
 
-// The files the page fetched (paths on the server), their sizes as they are
-// and compressed by gzip -9 and brotli at its best.
+// The files at these server paths ("/" is index.html), each once, with
+// their sizes as they are and compressed by gzip -9 and brotli at its best.
 export function compressedSizes(root, paths) {
-  const total = { files: 0, raw: 0, gzip: 0, brotli: 0 };
-  const rows = [];
+  const files = new Map();
   for (const p of paths) {
     let file = path.join(root, decodeURIComponent(p));
     if (fs.statSync(file, { throwIfNoEntry: false })?.isDirectory()) file = path.join(file, 'index.html');
+    files.set(file, p);
+  }
+  const total = { files: 0, raw: 0, gzip: 0, brotli: 0 };
+  const rows = [];
+  for (const [file, p] of files) {
     const bytes = fs.readFileSync(file);
     const row = {
       path: p,
@@ -87,8 +91,9 @@ export function compressedSizes(root, paths) {
   return { rows, total };
 }
 
-// Loads the page in a fresh context and lists the same-origin paths it and
-// its service worker fetched, less the documents.
+// Loads the page in a fresh context and lists, documents aside, the
+// same-origin paths the page itself fetched (`page`), and those together
+// with the service worker's script and everything it keeps (`kept`).
 export async function fetchedPaths(browser, url) {
   const context = await browser.createBrowserContext();
   try {
@@ -100,18 +105,16 @@ export async function fetchedPaths(browser, url) {
       if (u.origin === origin) seen.add(u.pathname);
     });
     await openCalculator(page, url);
-    await page.evaluate(() => navigator.serviceWorker?.ready.then(() => true));
-    // The service worker's own fetches (its cache of the page and the
-    // documents) are not the page's responses; it names them itself.
-    const cached = await page.evaluate(async () => {
-      const paths = [];
+    const kept = await page.evaluate(async () => {
+      const registration = await navigator.serviceWorker.ready;
+      const paths = [new URL(registration.active.scriptURL).pathname];
       for (const name of await caches.keys()) {
         for (const request of await (await caches.open(name)).keys()) paths.push(new URL(request.url).pathname);
       }
       return paths;
     });
-    for (const p of cached) seen.add(p);
-    return [...seen].filter((p) => !/\.(pdf|xls)$/i.test(p)).sort();
+    const notDocument = (p) => !/\.(pdf|xls)$/i.test(p);
+    return { page: [...seen].filter(notDocument).sort(), kept: [...new Set([...seen, ...kept])].filter(notDocument).sort() };
   } finally {
     await context.close();
   }

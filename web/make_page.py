@@ -151,6 +151,11 @@ def style_of(widget, picture):
     cls = widget.get("class")
     fg = colour(widget, "Text" if cls == "QLineEdit" else "WindowText")
     bg = colour(widget, "Base" if cls == "QLineEdit" else "Window")
+    # A background of the control's own style sheet (the half-white behind
+    # "metros" on the picture's grey floor) wins over its palette's.
+    sheet = re.search(r"background:\s*([^;]+);", text_of(widget, "styleSheet") or "")
+    if sheet:
+        bg = sheet.group(1).strip()
     if fg and fg != "rgb(0, 0, 0)":
         parts.append(f"color:{fg}")
     if bg:

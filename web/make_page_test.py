@@ -149,6 +149,21 @@ class Page(unittest.TestCase):
             "intensidad {intensity} candelas")
         self.assertIn("Conolux", texts["about"])
 
+    def test_places_fonts_and_colours_come_from_the_form(self):
+        by_id = {e["attrs"]["id"]: e["attrs"].get("style", "") for e in self.elements
+                 if "id" in e["attrs"]}
+        # The flux box on the picture: its place in the form and in the
+        # picture (464, 0, 289 x 393), its font and its money green.
+        self.assertIn("--x:704px;--y:64px;--w:41px;--h:21px", by_id["Edit2"])
+        self.assertIn("--px:83.0450%;--py:16.2850%", by_id["Edit2"])
+        self.assertIn("--size:11px;font-weight:bold", by_id["Edit2"])
+        self.assertIn("background:rgb(192, 220, 192)", by_id["Edit2"])
+        # "metros" on the floor's grey keeps its half-white ground, from
+        # its style sheet rather than its palette.
+        self.assertIn("background:rgba(255, 255, 255, 45%)", by_id["Label2"])
+        self.assertIn("color:rgb(128, 0, 0)", by_id["Label6"])
+        self.assertIn("font-family:var(--mono)", by_id["Memo1"])
+
     def test_page_is_spanish(self):
         self.assertEqual(self.elements[0]["tag"], "html")
         self.assertEqual(self.elements[0]["attrs"].get("lang"), "es-ES")

@@ -11,24 +11,37 @@
 #                                 builds, then serves build-web/ on 127.0.0.1
 #                                 only (on PORT, or any free port) and prints
 #                                 the address; Ctrl+C stops it
+#   bash scripts/web.sh --compare [LINES]
+#                                 builds, then also conolux-calc compiled the
+#                                 same way, and compares its --batch output,
+#                                 run under node, with build/'s native
+#                                 conolux-calc on LINES generated lines per
+#                                 separator (default 1000000;
+#                                 scripts/compare-batch.sh)
 # Needs root for the packages the first time, and the Debian mirror once to
 # fetch the GMP and MPFR sources (kept in build-web/deps).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 
-serve=no
+mode=build
 port=0
+lines=1000000
 case ${1:-} in
   "") ;;
   --serve)
-    serve=yes
+    mode=serve
     port=${2:-0}
     ;;
-  *) port=x ;;
+  --compare)
+    mode=compare
+    lines=${2:-$lines}
+    ;;
+  *) mode=usage ;;
 esac
-if [[ ! $port =~ ^[0-9]+$ || $# -gt 2 || ($serve == no && $# -gt 0) ]]; then
-  echo "usage: web.sh [--serve [PORT]]" >&2
+if [[ $mode == usage || ! $port =~ ^[0-9]+$ || ! $lines =~ ^[0-9]+$ || $# -gt 2 ||
+  ($mode == build && $# -gt 0) ]]; then
+  echo "usage: web.sh [--serve [PORT] | --compare [LINES]]" >&2
   exit 2
 fi
 
@@ -131,8 +144,20 @@ version=$(cd "$out" && cat "${site_files[@]}" | sha256sum | cut -c1-16)
 list=$(printf '"%s",' ./ "${site_files[@]}")
 sed -e "s|@VERSION@|$version|" -e "s|@FILES@|[${list%,}]|" web/sw.js > "$out/sw.js"
 
-if [[ $serve == yes ]]; then
-  echo "$out"
-  exec python3 web/serve.py "$out" "$port" >&3
-fi
+case $mode in
+  serve)
+    echo "$out"
+    exec python3 web/serve.py "$out" "$port" >&3
+    ;;
+  compare)
+    echo "== conolux-calc under node against build/'s, $lines lines per separator"
+    cmake --build "$deps/module" -j"$jobs" --target conolux-calc
+    # Node's own fetch cannot read a path, so the module reads its wasm
+    # from the file system, as it does without fetch.
+    printf '#!/bin/sh\nexec node --no-experimental-fetch %q "$@"\n' \
+      "$deps/module/cli/conolux-calc.js" > "$deps/conolux-calc-node"
+    chmod +x "$deps/conolux-calc-node"
+    bash scripts/compare-batch.sh "$lines" 7 "$deps/conolux-calc-node"
+    ;;
+esac
 echo "$out" >&3

@@ -106,7 +106,6 @@
   const ready = createConoluxModule().then((module) => {
     api = conoluxBind(module);
     separator = api.localeSeparator();
-    form.classList.add('ready');
     return {
       separator,
       localeSeparator: api.localeSeparator,
@@ -127,8 +126,10 @@
   // asked for while the module still loads runs once it is there.
   form.addEventListener('submit', (event) => {
     event.preventDefault();
-    ready.then(() => calculateInPage(api, separator),
-               (failure) => showMessage('alertdialog', errorCaption, String(failure)));
+    // A module that would not load, or a failure outside the calculation's
+    // own (no memory left for a huge entry), is shown too, never swallowed.
+    ready.then(() => calculateInPage(api, separator))
+      .catch((failure) => showMessage('alertdialog', errorCaption, String(failure)));
   });
   window.conoluxReady = ready;
 

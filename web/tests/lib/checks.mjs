@@ -14,6 +14,8 @@ import { kMinimumTouchHeight, layoutFaultsOf } from './layout.mjs';
 
 const kStored = ['50', '38', '4'];
 const kStoredResults = ['2.755', '5.960', '2.4412', '146.063', '9.129'];
+// The About box's text, the window's.
+const kAuthorNotice = 'Conolux 1.0, cálculo de iluminación. © J. Conolux';
 // The result boxes before the first calculation.
 const kPlaceholders = ['-'.repeat(12), '-'.repeat(15), '----', '-'.repeat(19), '-'.repeat(18)];
 
@@ -244,7 +246,7 @@ for (const [width, height, phone] of [[360, 740, true], [1280, 800, false]]) {
     }));
 }
 
-check('accessibility: names, language, live region, modal error box', async (ctx) =>
+check('accessibility: names, language, live region, modal error and About boxes', async (ctx) =>
   withPage(ctx, {}, async (page) => {
     await openCalculator(page, ctx.url);
     const lang = await page.evaluate(() => document.documentElement.lang);
@@ -278,6 +280,7 @@ check('accessibility: names, language, live region, modal error box', async (ctx
     if (!(await dialog.handle.evaluate((e) => e.contains(document.activeElement)))) {
       throw new Error('the error box opens without the focus');
     }
+    const focusedName = await dialog.handle.evaluate((e) => document.activeElement.textContent.trim());
     for (let i = 1; i <= 4; ++i) {
       await page.keyboard.press('Tab');
       const behind = await dialog.handle.evaluate((e) => {
@@ -286,14 +289,26 @@ check('accessibility: names, language, live region, modal error box', async (ctx
       });
       if (behind !== null) throw new Error(`after ${i} Tab presses the focus is behind the error box, on ${behind}`);
     }
-    const focusedName = await dialog.handle.evaluate((e) => document.activeElement.textContent.trim());
     await dismissDialog(page, dialog, 'Enter');
     const after = await page.evaluate(() => {
       const e = document.activeElement;
       return e === document.body || e === null ? 'nothing' : e.getAttribute('aria-label') || e.labels?.[0]?.textContent || e.textContent;
     });
     if (after === 'nothing') throw new Error('after "OK" the focus is on nothing');
-    return `lang es-ES, inputmode decimal, results in a live region; error box modal, focus on "${focusedName}", back to "${after.trim()}"`;
+    // "Acerca de...": the author's notice in a modal box of its own, which
+    // Escape closes, giving the focus back to the menu item.
+    const aboutItem = await page.$('aria/Acerca de...[role="button"]');
+    if (aboutItem === null) throw new Error('no "Acerca de..." button');
+    await aboutItem.click();
+    const about = await waitForDialog(page);
+    if (about === null) throw new Error('"Acerca de..." opens no box');
+    if (!(await dialogSays(about, kAuthorNotice))) throw new Error(`the About box says "${about.text}"`);
+    const aboutState = await about.handle.evaluate((e) => [e.matches(':modal') || e.getAttribute('aria-modal') === 'true', e.contains(document.activeElement)]);
+    expectEqual('the About box modal, with the focus', aboutState, [true, true]);
+    await dismissDialog(page, about, 'Escape');
+    const back = await aboutItem.evaluate((e) => e === document.activeElement);
+    if (!back) throw new Error('after Escape the focus is not back on "Acerca de..."');
+    return `lang es-ES, inputmode decimal, results in a live region; error box modal, focus on "${focusedName}", back to "${after.trim()}"; About box modal, closed by Escape`;
   }));
 
 check('installable: the manifest, its icons, the browser\'s verdict', async (ctx) =>

@@ -106,7 +106,8 @@ export async function waitForDialog(page, timeout = 5000) {
   }
 }
 
-// Presses the dialog's "OK" and waits until it is gone.
+// Presses the dialog's "OK" (a click, or a key with "OK" focused), or
+// Escape wherever the focus is, and waits until the box is gone.
 export async function dismissDialog(page, dialog, how = 'click') {
   const ok = await dialog.handle.$('aria/OK[role="button"]');
   if (ok === null) throw new Error(`the error box "${dialog.text}" has no "OK" button`);
@@ -118,6 +119,8 @@ export async function dismissDialog(page, dialog, how = 'click') {
   });
   if (how === 'click') {
     await ok.click();
+  } else if (how === 'Escape') {
+    await page.keyboard.press('Escape');
   } else {
     await ok.focus();
     await page.keyboard.press(how);

@@ -14,6 +14,7 @@
 
 function conoluxBind(module) {
   const encoder = new TextEncoder();
+  const decoder = new TextDecoder();
 
   // The entry texts go over as UTF-8 bytes with their counts, so a zero
   // byte is a character like any other. They are written straight into one
@@ -30,6 +31,34 @@ function conoluxBind(module) {
     capacity = bytes;
   }
 
+  // Writes `text` as UTF-8 at `at` and returns the byte count. Entry texts
+  // are nearly always a few ASCII characters, which are copied by hand: the
+  // browser's encoder costs more per call than the whole copy.
+  function write(text, at) {
+    const heap = module.HEAPU8;
+    for (let i = 0; i < text.length; ++i) {
+      const c = text.charCodeAt(i);
+      if (c > 0x7f) return encoder.encodeInto(text, heap.subarray(at, at + 3 * text.length)).written;
+      heap[at + i] = c;
+    }
+    return text.length;
+  }
+
+  // The answer's JSON text, read up to its zero byte; ASCII by hand for the
+  // same reason, UTF-8 (an entry text quoted in a message) by the decoder.
+  function read(at) {
+    const heap = module.HEAPU8;
+    const end = heap.indexOf(0, at);
+    let ascii = true;
+    for (let i = at; i < end && ascii; ++i) ascii = heap[i] < 0x80;
+    if (!ascii) return decoder.decode(heap.subarray(at, end));
+    let text = '';
+    for (let i = at; i < end; i += 4096) {
+      text += String.fromCharCode.apply(null, heap.subarray(i, Math.min(end, i + 4096)));
+    }
+    return text;
+  }
+
   function calculate(flux, angle, distance, separator) {
     if (typeof separator !== 'string' || separator.length !== 1 || separator.charCodeAt(0) > 0x7f) {
       throw new TypeError('the decimal separator must be one ASCII character');
@@ -40,13 +69,12 @@ function conoluxBind(module) {
     const args = [];
     let at = buffer;
     for (const text of texts) {
-      // The heap is looked up after reserve(), whose malloc may have grown it.
-      const {written} = encoder.encodeInto(text, module.HEAPU8.subarray(at, at + 3 * text.length));
+      const written = write(text, at);
       args.push(at, written);
       at += written;
     }
     const answer = module._conolux_calculate(...args, separator.charCodeAt(0));
-    return JSON.parse(module.UTF8ToString(answer));
+    return JSON.parse(read(answer));
   }
 
   // The locale's decimal separator when it is one character the entries can

@@ -120,12 +120,12 @@ emcmake cmake -S . -B "$deps/module" -DCMAKE_BUILD_TYPE=Release \
 cmake --build "$deps/module" -j"$jobs" --target conolux-web
 
 echo "== the page"
-site_files=(conolux.js conolux.wasm calculator.js index.html page.css page.js manifest.webmanifest
+site_files=(conolux.js conolux.wasm calculator.js index.html page.js manifest.webmanifest
   lamp.jpg lamp@2x.jpg lamp@3x.jpg)
 rm -rf "$out/reference" "$out/icon"
 mkdir -p "$out/reference" "$out/icon"
 cp "$deps/module/web/conolux.js" "$deps/module/web/conolux.wasm" "$out/"
-cp web/calculator.js web/page.css web/page.js web/manifest.webmanifest "$out/"
+cp web/calculator.js web/page.js web/manifest.webmanifest "$out/"
 cp assets/lamp.jpg assets/lamp@2x.jpg assets/lamp@3x.jpg "$out/"
 cp assets/icon/conolux.svg assets/icon/conolux-*.png "$out/icon/"
 for icon in "$out"/icon/*; do site_files+=("icon/${icon##*/}"); done

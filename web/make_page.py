@@ -284,6 +284,8 @@ def build(root, template, output):
         "{{DOCUMENTS}}": "\n".join(items),
         "{{ABOUT_ITEM}}": html.escape(actions["Acercade1"]),
         "{{TEXTS}}": json.dumps(texts, ensure_ascii=False).replace("</", "<\\/"),
+        # Inline, so that the first paint waits for no second request.
+        "{{STYLE}}": (template.parent / "page.css").read_text(encoding="utf-8").strip(),
     }
     for key, value in replacements.items():
         if key not in page:

@@ -6,9 +6,10 @@
 # browsers, prints each with its result and the figures measured, and exits
 # non-zero when a check fails.
 #   bash scripts/web-check.sh [--only TEXT] [--browsers chromium,firefox] [--lines N] [--seed N]
-# --only runs the checks whose name holds TEXT. The screenshots, the
-# generated lines with conolux-calc's answers and figures.json stay in
-# build-web-check/.
+# --only runs the checks whose name holds TEXT, and measures nothing;
+# --lines and --seed choose the generated lines per separator (10,000 from
+# seed 1 by default). The screenshots, the generated lines with
+# conolux-calc's answers and figures.json stay in build-web-check/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -86,9 +87,12 @@ done
 [[ -n $address ]] || { echo "web-check.sh: the page was not served" >&2; exit 1; }
 echo "== checks, the page served at $address"
 
+# The figures only with every check: a run of a few checks is for a fault.
+figures=()
+[[ -z $only ]] && figures=(--figures "$out/figures.json")
 status=0
 PUPPETEER_SKIP_DOWNLOAD=1 node web/tests/run.mjs --url "$address" --root "$web" --work "$out" \
-  --shots "$out/screenshots" --browsers "$browsers" --only "$only" --figures "$out/figures.json" || status=$?
+  --shots "$out/screenshots" --browsers "$browsers" --only "$only" "${figures[@]}" || status=$?
 
 if [[ -z $only ]]; then
   echo "== beside it, BM_Calculate of build/bench/calc_bench"

@@ -152,7 +152,7 @@ check('angles past 1e18: the "pow: OVERFLOW error" report, then NAN and INF', as
     return 'two reports, NAN / INF / INF / NAN / NAN';
   }));
 
-check('10,000 generated entries per separator equal conolux-calc --batch', async (ctx) =>
+check('the generated entries of each separator equal conolux-calc --batch', async (ctx) =>
   withPage(ctx, {}, async (page) => {
     await openCalculator(page, ctx.url);
     const accounts = [];

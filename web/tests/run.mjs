@@ -37,19 +37,37 @@ const relay = await startRelay(Number(served.port));
 const url = `http://127.0.0.1:${relay.port}${served.pathname}`;
 const seconds = (start) => ((Date.now() - start) / 1000).toFixed(1);
 
+// A check that hangs (a module that never gets ready, a box that never
+// closes) fails after this long instead of holding the run.
+const kCheckSeconds = 180;
+function withinTime(promise, what) {
+  let timer;
+  const late = new Promise((resolve, reject) => {
+    timer = setTimeout(() => reject(new Error(`${what} took over ${kCheckSeconds} s`)), kCheckSeconds * 1000);
+  });
+  return Promise.race([promise, late]).finally(() => clearTimeout(timer));
+}
+
 let passed = 0;
 let failed = 0;
 const figures = {};
 for (const browserName of options.browsers.split(',')) {
   const started = Date.now();
-  const browser = await launch(browserName);
+  let browser;
+  try {
+    browser = await launch(browserName);
+  } catch (error) {
+    ++failed;
+    console.log(`FAIL ${browserName}: the browser does not start\n    ${error.message.split('\n')[0]}`);
+    continue;
+  }
   const version = await browser.version();
   console.log(`== ${browserName} (${version}), started in ${seconds(started)} s`);
   const ctx = { browser, browserName, url, relay, work: options.work, shots: options.shots };
   for (const { name, run } of checks.filter((c) => c.name.includes(options.only))) {
     const start = Date.now();
     try {
-      const account = await run(ctx);
+      const account = await withinTime(run(ctx), 'the check');
       ++passed;
       console.log(`PASS ${browserName}: ${name} (${seconds(start)} s)\n    ${account}`);
     } catch (error) {
@@ -61,10 +79,11 @@ for (const browserName of options.browsers.split(',')) {
     const start = Date.now();
     try {
       // The machine's load beside each figure: the times follow it.
-      const figure = { version, loadBefore: os.loadavg()[0], calculation: await microsecondsPerCalculation(browser, url) };
+      const figure = { version, loadBefore: os.loadavg()[0] };
+      figure.calculation = await withinTime(microsecondsPerCalculation(browser, url), 'timing the calculation');
       if (browserName === 'chromium') {
-        figure.firstPaint = await firstPaint(browser, url);
-        const paths = await fetchedPaths(browser, url);
+        figure.firstPaint = await withinTime(firstPaint(browser, url), 'timing the first paint');
+        const paths = await withinTime(fetchedPaths(browser, url), 'listing the fetched files');
         figure.firstVisit = compressedSizes(options.root, paths.page);
         figure.kept = compressedSizes(options.root, paths.kept);
       }

@@ -63,31 +63,8 @@ if [[ ! -f $deps/lib/libgtest.a ]]; then
   cmake --install build-windows/deps/googletest >/dev/null
 fi
 
-if [[ ! -f $portable_deps/lib/libmpfr.a ]]; then
-  echo "== GMP and MPFR for Windows, from Debian's sources"
-  src=$root/build-windows-portable/deps
-  source scripts/debian-source.sh
-  folders=$(debian_source "$src" libgmp10 libmpfr6)
-  { read -r gmp_src; read -r mpfr_src; } <<<"$folders"
-  # --host without a processor model: generic x86-64 code, not tuned to (and
-  # limited to) the processor of this machine.
-  mkdir -p "$src/gmp-build" "$src/mpfr-build"
-  # Debian's GMP source leaves out the manual, and Debian regenerates the
-  # build files without it; a Makefile that does nothing stands in for the
-  # manual's instead, which needs no autotools.
-  if [[ ! -e $gmp_src/doc/Makefile.in ]]; then
-    mkdir -p "$gmp_src/doc"
-    printf 'all:\n.DEFAULT:\n\t@:\n' > "$gmp_src/doc/Makefile.in"
-  fi
-  (cd "$src/gmp-build" &&
-    "$gmp_src/configure" --host=x86_64-w64-mingw32 --prefix="$portable_deps" \
-      --enable-static --disable-shared >configure.log &&
-    make -j"$(nproc)" >make.log 2>&1 && make install >install.log)
-  (cd "$src/mpfr-build" &&
-    "$mpfr_src/configure" --host=x86_64-w64-mingw32 --prefix="$portable_deps" \
-      --enable-static --disable-shared --with-gmp="$portable_deps" >configure.log &&
-    make -j"$(nproc)" >make.log 2>&1 && make install >install.log)
-fi
+source scripts/mingw-gmp-mpfr.sh
+mingw_gmp_mpfr build-windows-portable/deps
 
 for kind in x87 portable; do
   dir=build-windows

@@ -41,7 +41,9 @@ debian_source_list() {
 }
 
 debian_source() {
-  local dir=$1 package spec name version folder wanted=() folders=()
+  local dir package spec name version folder wanted=() folders=()
+  # Absolute: apt reads a relative list's path from its own folder.
+  dir=$(realpath -m "$1")
   shift
   mkdir -p "$dir"
   for package in "$@"; do

@@ -2,6 +2,7 @@
 #include "app/application.h"
 
 #include "app/application_title.h"
+#include "app/bundled_fonts.h"
 #include "app/qt_translations.h"
 #include "app/termination_signals.h"
 #include "calc/decimal_separator.h"
@@ -11,6 +12,10 @@
 #include "ui/message_box.h"
 #include "ui/notes_file.h"
 #include "ui/window_separator.h"
+
+#ifdef Q_OS_WIN
+#include "app/settings_change_filter.h"
+#endif
 
 namespace conolux {
 
@@ -22,7 +27,16 @@ Application::Application(int& argc, char** argv)
   // none) with the application name: the title, as on the taskbar entry.
   setApplicationName(title_);
   InstallQtTranslations(*this);
+  // Where the system lacks the form's faces, they come with the program.
+  RegisterBundledFonts(applicationDirPath() + QStringLiteral("/fonts"));
   SetDecimalSeparator(DecimalSeparatorFromLocale());
+#ifdef Q_OS_WIN
+  // The texts already on screen stay as they are; the next entry read and
+  // result written use the new separator.
+  settingsChange_ = std::make_unique<SettingsChangeFilter>(
+      [] { SetDecimalSeparator(DecimalSeparatorFromLocale()); });
+  installNativeEventFilter(settingsChange_.get());
+#endif
   SetFailureSink([this](std::exception_ptr failure) { HandleException(failure); });
 }
 

@@ -3,6 +3,7 @@
 // failures become visible.
 #pragma once
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QWidget>
 #include <QString>
@@ -60,6 +61,9 @@ class Application : public QApplication {
  private:
   QString title_;
   ErrorBox errorBox_;
+  // Windows: hears the settings changes, after which the separator is read
+  // again; Qt sends no LocaleChange there.
+  std::unique_ptr<QAbstractNativeEventFilter> settingsChange_;
 };
 
 }  // namespace conolux

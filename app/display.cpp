@@ -43,6 +43,10 @@ void HoldOrExit(QtMsgType type, const QMessageLogContext& context, const QString
 }  // namespace
 
 std::string MissingDisplayMessage() {
+#ifdef _WIN32
+  // A Windows program always has the user's desktop to appear on.
+  return {};
+#endif
   for (const char* name : kDisplayVariables) {
     if (IsSet(name)) return {};
   }

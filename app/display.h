@@ -8,7 +8,7 @@
 namespace conolux {
 
 // Empty when Qt can open a display: a platform is chosen by QT_QPA_PLATFORM,
-// or DISPLAY or WAYLAND_DISPLAY names one. Otherwise the one line to tell the
+// or DISPLAY or WAYLAND_DISPLAY names one; always empty on Windows. Otherwise the one line to tell the
 // user instead of letting Qt abort.
 std::string MissingDisplayMessage();
 

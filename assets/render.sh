@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the window's picture (lamp.svg -> lamp.jpg, 237 x 386, and the
 # sharp versions for high-DPI screens, lamp@2x.jpg and lamp@3x.jpg) and the
-# program icon (icon/conolux.svg -> icon/conolux-<size>.png) from their vector
-# sources. The rendered files are committed, so building never runs this; run
+# program icon (icon/conolux.svg -> icon/conolux-<size>.png, and all of them
+# in icon/conolux.ico for Windows) from their vector sources. The rendered files are committed, so building never runs this; run
 # it after editing an SVG and commit the results with it.
 #
 # Needs rsvg-convert, ImageMagick's convert and the Liberation fonts:
@@ -40,4 +40,6 @@ if [[ -f icon/conolux.svg ]]; then
     rsvg-convert --width "$size" --height "$size" icon/conolux.svg \
       --output "icon/conolux-$size.png"
   done
+  # The Windows program's icon, the same sizes in one file.
+  convert icon/conolux-{16,24,32,48,64,128,256}.png icon/conolux.ico
 fi

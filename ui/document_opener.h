@@ -9,9 +9,12 @@ class QObject;
 
 namespace conolux {
 
-// Starts the desktop's opener (xdg-open) on `url` and returns at once; the
-// window never waits for it, since without a desktop environment the opener
-// itself waits until the viewer is closed. `failed` runs later, from the
+// On Windows: hands `url` to the program associated with its type
+// (ShellExecute) and returns; `failed` runs later, from the event loop, when
+// there is none or it cannot be started.
+// Elsewhere: starts the desktop's opener (xdg-open) on `url` and returns at
+// once; the window never waits for it, since without a desktop environment
+// the opener itself waits until the viewer is closed. `failed` runs later, from the
 // event loop, when the opener cannot be started or reports that it could not
 // open the document (xdg-open exits non-zero, with "no method available"
 // when no program is installed for the type). The opener is watched as a

@@ -2,9 +2,16 @@
 #include "ui/notes_file.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
+#ifdef _WIN32
+#include <io.h>
+#define NOMINMAX
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
+#include <sys/mman.h>
 #include <unistd.h>
+#endif
 
 #include <QCoreApplication>
 #include <QFile>
@@ -23,13 +30,45 @@
 namespace conolux {
 namespace {
 
+// The few system calls the reading needs, on either system.
+#ifdef _WIN32
+// The C run-time's descriptors, in binary mode: text mode would make CR LF
+// one LF and end the text at a Ctrl+Z before the reader saw either.
+using FileStatus = struct _stat64;
+int OpenForReading(const QString& fileName) {
+  return _wopen(reinterpret_cast<const wchar_t*>(fileName.utf16()), _O_RDONLY | _O_BINARY | _O_NOINHERIT);
+}
+int StatusOf(int fd, FileStatus& status) { return _fstat64(fd, &status); }
+long long ReadSome(int fd, char* buffer, unsigned size) { return _read(fd, buffer, size); }
+void CloseFile(int fd) { _close(fd); }
+char* AllocatePages(std::size_t size) {
+  return static_cast<char*>(VirtualAlloc(nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+}
+void FreePages(char* pages, std::size_t) { VirtualFree(pages, 0, MEM_RELEASE); }
+#else
+using FileStatus = struct stat;
+// O_NONBLOCK: opening a FIFO for reading would otherwise wait, for ever, for
+// a writer.
+int OpenForReading(const QString& fileName) {
+  return open(QFile::encodeName(fileName).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+}
+int StatusOf(int fd, FileStatus& status) { return fstat(fd, &status); }
+long long ReadSome(int fd, char* buffer, std::size_t size) { return read(fd, buffer, size); }
+void CloseFile(int fd) { close(fd); }
+char* AllocatePages(std::size_t size) {
+  void* pages = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  return pages == MAP_FAILED ? nullptr : static_cast<char*>(pages);
+}
+void FreePages(char* pages, std::size_t size) { munmap(pages, size); }
+#endif
+
 class Descriptor {
  public:
   explicit Descriptor(int fd) : fd_(fd) {}
   Descriptor(const Descriptor&) = delete;
   Descriptor& operator=(const Descriptor&) = delete;
   ~Descriptor() {
-    if (fd_ >= 0) close(fd_);
+    if (fd_ >= 0) CloseFile(fd_);
   }
   int get() const { return fd_; }
 
@@ -44,13 +83,12 @@ class Piece {
  public:
   static constexpr qsizetype kSize = qsizetype(1) << 20;
 
-  Piece() : data_(static_cast<char*>(mmap(nullptr, kSize, PROT_READ | PROT_WRITE,
-                                          MAP_PRIVATE | MAP_ANONYMOUS, -1, 0))) {
-    if (data_ == MAP_FAILED) throw std::bad_alloc();
+  Piece() : data_(AllocatePages(kSize)) {
+    if (data_ == nullptr) throw std::bad_alloc();
   }
   Piece(const Piece&) = delete;
   Piece& operator=(const Piece&) = delete;
-  ~Piece() { munmap(data_, kSize); }
+  ~Piece() { FreePages(data_, kSize); }
 
   char* data() { return data_; }
   const char* data() const { return data_; }
@@ -77,7 +115,7 @@ class TextReader {
   bool Step() {
     char chunk[1 << 16];
     for (qsizetype stepped = 0; stepped < Piece::kSize; stepped += sizeof chunk) {
-      const ssize_t got = read(fd_, chunk, sizeof chunk);
+      const long long got = ReadSome(fd_, chunk, sizeof chunk);
       if (got < 0 && errno == EINTR) continue;
       if (got <= 0) {
         failed_ = got < 0;
@@ -94,8 +132,8 @@ class TextReader {
 
  private:
   // False once the text has ended or gone past the capacity.
-  bool Take(const char* chunk, ssize_t size) {
-    for (ssize_t i = 0; i < size; ++i) {
+  bool Take(const char* chunk, long long size) {
+    for (long long i = 0; i < size; ++i) {
       const char c = chunk[i];
       if (c == '\0') return false;
       // CR LF, a lone CR and a lone LF each end one line.
@@ -144,11 +182,16 @@ bool RunInSteps(const std::function<bool()>& step) {
 // of which there is one fewer than lines at most, and the zero byte that ends
 // the text. A file with a hole (unwritten, so zero bytes) may end its text
 // there and is read; a zero byte written out is not looked for.
-bool PastCapacityBySize(int fd, const struct stat& status, const PaneCapacity& capacity) {
+bool PastCapacityBySize([[maybe_unused]] int fd, const FileStatus& status, const PaneCapacity& capacity) {
   if (status.st_size <= capacity.characters + capacity.lines - 1) return false;
+#ifdef SEEK_HOLE
   const off_t hole = lseek(fd, 0, SEEK_HOLE);
   const bool past = hole < 0 || hole >= status.st_size;
   return lseek(fd, 0, SEEK_SET) != 0 || past;
+#else
+  // Windows cannot be asked where a file's holes are: the size decides.
+  return true;
+#endif
 }
 
 // Windows-1252 is Latin-1 except for 0x80-0x9F, which hold these characters;
@@ -228,14 +271,12 @@ void SetNotesLoadStop(std::function<bool()> stop) { stopAsked = std::move(stop);
 
 void LoadNotesFile(QPlainTextEdit& pane, const QString& fileName, const PaneCapacity& capacity) {
   const std::string cannotOpen = "Cannot open file " + fileName.toStdString();
-  // O_NONBLOCK: opening a FIFO for reading would otherwise wait, for ever, for
-  // a writer. Its type is then checked on the open descriptor itself: only a
-  // regular file is a notes file; a FIFO, a socket, a device (a link to
-  // /dev/zero, say) or a directory is refused as a missing file is.
-  const Descriptor file(open(QFile::encodeName(fileName).constData(),
-                             O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-  struct stat status;
-  if (file.get() < 0 || fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+  // The file's type is checked on the open descriptor itself: only a regular
+  // file is a notes file; a FIFO, a socket, a device (a link to /dev/zero,
+  // say) or a directory is refused as a missing file is.
+  const Descriptor file(OpenForReading(fileName));
+  FileStatus status;
+  if (file.get() < 0 || StatusOf(file.get(), status) != 0 || !S_ISREG(status.st_mode)) {
     throw EFOpenError(cannotOpen);
   }
   const EInvalidOperation overCapacity("Text exceeds memo capacity");

@@ -18,12 +18,23 @@ namespace conolux {
 
 char DecimalSeparatorFromLocale() {
   // The user's regional settings, which is where a Windows user sets the
-  // decimal separator; the C library's locale plays no part there. Read
-  // wide, so a separator outside the ANSI code page is seen as what it is
-  // rather than as a '?'.
+  // decimal separator; the C library's locale plays no part there. The
+  // setting is read where the regional settings keep it, so that a change
+  // made meanwhile by another program is seen at once: GetLocaleInfo may
+  // answer from the copy this process read first (wine keeps that for the
+  // life of the process). The locale's own separator stands in for a user
+  // who never had one stored. Read wide, so a separator outside the ANSI code
+  // page is seen as what it is rather than as a '?'.
   wchar_t point[4] = {};
-  const int length = GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, point, 4);
-  // `length` counts the terminating NUL: 2 is a setting of one character.
+  DWORD bytes = sizeof point;
+  const LSTATUS stored = RegGetValueW(HKEY_CURRENT_USER, L"Control Panel\\International", L"sDecimal",
+                                      RRF_RT_REG_SZ, nullptr, point, &bytes);
+  int length = 0;  // counting the terminating NUL: 2 is a setting of one character
+  if (stored == ERROR_SUCCESS) {
+    length = static_cast<int>(bytes / sizeof point[0]);
+  } else if (stored != ERROR_MORE_DATA) {
+    length = GetLocaleInfoEx(LOCALE_NAME_USER_DEFAULT, LOCALE_SDECIMAL, point, 4);
+  }
   if (length != 2 || point[0] >= 0x80) return '.';
   const char separator = static_cast<char>(point[0]);
   return IsUsableDecimalSeparator(separator) ? separator : '.';

@@ -8,7 +8,8 @@
 namespace conolux {
 
 // The user's locale decimal separator: LC_ALL, LC_NUMERIC or LANG as the C
-// library resolves them; on Windows the user's regional settings. '.' when
+// library resolves them; on Windows the user's regional settings, as stored
+// at the moment of the call. '.' when
 // that locale is unknown or its decimal point is not one usable character.
 //   LC_ALL=es_ES.UTF-8 -> ','    LC_ALL=en_US.UTF-8 -> '.'    LC_ALL=C -> '.'
 char DecimalSeparatorFromLocale();

@@ -6,10 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cwchar>
 #include <optional>
 #include <string>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
 #include <locale.h>
 #endif
 
@@ -29,7 +33,55 @@ TEST(DecimalSeparator, AnyPrintableAsciiButDigitsSignsAndExponentLettersIsUsable
   EXPECT_FALSE(IsUsableDecimalSeparator('\0'));
 }
 
-#ifndef _WIN32
+#ifdef _WIN32
+// The user's stored decimal separator for the length of a test, given back
+// afterwards (the tests run under wine, in a prefix of their own, but may be
+// run on a real Windows too).
+class StoredSeparator {
+ public:
+  StoredSeparator() {
+    wchar_t old[16] = {};
+    DWORD bytes = sizeof old;
+    if (RegGetValueW(HKEY_CURRENT_USER, kKey, kValue, RRF_RT_REG_SZ, nullptr, old, &bytes) == ERROR_SUCCESS) {
+      old_ = old;
+    }
+  }
+  ~StoredSeparator() {
+    if (old_) {
+      Set(old_->c_str());
+    } else {
+      RegDeleteKeyValueW(HKEY_CURRENT_USER, kKey, kValue);
+    }
+  }
+  static void Set(const wchar_t* separator) {
+    RegSetKeyValueW(HKEY_CURRENT_USER, kKey, kValue, REG_SZ, separator,
+                    static_cast<DWORD>((std::wcslen(separator) + 1) * sizeof(wchar_t)));
+  }
+
+ private:
+  static constexpr const wchar_t* kKey = L"Control Panel\\International";
+  static constexpr const wchar_t* kValue = L"sDecimal";
+  std::optional<std::wstring> old_;
+};
+
+TEST(DecimalSeparator, TheStoredSettingAsItIsAtEachCall) {
+  const StoredSeparator restore;
+  // One after the other in one process: each change is seen by the next call.
+  const struct {
+    const wchar_t* stored;
+    char expected;
+  } cases[] = {
+      {L",", ','}, {L".", '.'}, {L";", ';'}, {L",", ','},
+      // Longer than one character, a digit, beyond ASCII, empty: a point.
+      {L",,", '.'}, {L"abcdefghijklmnopqrstuvwxyz", '.'}, {L"5", '.'}, {L"\u00B7", '.'}, {L"", '.'},
+  };
+  for (const auto& c : cases) {
+    StoredSeparator::Set(c.stored);
+    EXPECT_EQ(DecimalSeparatorFromLocale(), c.expected)
+        << "case " << (&c - cases) << ": sDecimal of " << std::wcslen(c.stored) << " characters";
+  }
+}
+#else
 // LC_ALL for the length of a test, given back afterwards.
 class LcAll {
  public:

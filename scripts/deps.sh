@@ -13,6 +13,7 @@
 #   deps.sh cross-windows        scripts/cross-windows.sh
 #   deps.sh web                  scripts/web.sh
 #   deps.sh web-check            scripts/web-check.sh
+#   deps.sh windows-installer    scripts/windows-installer.sh
 # Only the packages need root: as root it installs them, with sudo it uses sudo
 # for apt-get alone, and otherwise it prints the command to run as root and
 # stops.
@@ -99,6 +100,17 @@ web=(emscripten m4 gcc make cmake dpkg-dev python3)
 # Not in the test list: the browsers alone are some 200 MB.
 web_check=(chromium firefox-esr nodejs npm libbenchmark-dev)
 
+# The window for Windows and its installer, checked under wine: the MinGW
+# compiler, Ninja for Qt's build, dpkg-dev and m4 for the Debian sources of
+# Qt, GMP and MPFR, this machine's Qt for its tools (moc, rcc, uic), the
+# Spanish translations and the fonts that travel with the program, NSIS;
+# and the checks' virtual desktop, key presses and pictures.
+windows_installer=(
+  g++-mingw-w64-x86-64 cmake ninja-build m4 dpkg-dev qt6-base-dev qt6-translations-l10n
+  fonts-dejavu-core fonts-dejavu-extra nsis
+  wine64 xvfb xauth x11-utils xdotool openbox imagemagick
+)
+
 # The screen reader check: Orca, its speech server and a voice, and the
 # virtual desktop it runs on. Not in the test list: the packages and Orca's
 # pace would take the test run well past its time.
@@ -117,8 +129,9 @@ case ${1:-run} in
   cross-windows) packages=("${cross_windows[@]}") ;;
   web) packages=("${web[@]}") ;;
   web-check) packages=("${build_and_run[@]}" "${web[@]}" "${web_check[@]}") ;;
+  windows-installer) packages=("${windows_installer[@]}") ;;
   *)
-    echo "usage: deps.sh [run|package|test|orca|cross-arm64|cross-arm64-window|cross-windows|web|web-check]" >&2
+    echo "usage: deps.sh [run|package|test|orca|cross-arm64|cross-arm64-window|cross-windows|web|web-check|windows-installer]" >&2
     exit 2
     ;;
 esac

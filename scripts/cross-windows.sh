@@ -77,9 +77,12 @@ for kind in x87 portable; do
   cmake --build "$dir" -j"$(nproc)" --target calc_tests conolux-calc
   file "$dir/cli/conolux-calc.exe"
   # conolux-calc's tests drive it through a POSIX shell: they are a Linux
-  # program here, starting the Windows one under wine.
+  # program here, starting the Windows one under wine, and leave out what
+  # Windows has not (FIFOs, file size limits, command lines over 32,767
+  # characters).
   g++ -std=c++20 -O1 -o "$dir/cli/cli_tests-linux" cli/tests/cli_test.cpp \
     -DCONOLUX_CALC_BINARY="\"$root/$dir/cli/conolux-calc-emulated\"" -DCONOLUX_SOURCE_DIR="\"$root\"" \
+    -DCONOLUX_CALC_FOR_WINDOWS \
     -lgtest -lgtest_main -pthread
 done
 

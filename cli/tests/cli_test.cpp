@@ -606,18 +606,31 @@ TEST_F(ConoluxCalc, ChartPictureReplacesOnlyARegularFileAndOnlyWhenWrittenWhole)
   EXPECT_EQ(r.err, cannotWrite(missing, "No such file or directory"));
 
   // A FIFO with no reader would hold the run for ever; a folder is no file.
+  // (Windows has no FIFOs among its files.)
+  std::vector<fs::path> notFiles = {dir_};
+#ifndef CONOLUX_CALC_FOR_WINDOWS
   const fs::path fifo = dir_ / "fifo.svg";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  for (const fs::path& notAFile : {fifo, dir_}) {
+  notFiles.push_back(fifo);
+#endif
+  for (const fs::path& notAFile : notFiles) {
     r = chartInto(notAFile);
     EXPECT_EQ(r.exitCode, 1) << notAFile;  // 124 when timeout ended it
     EXPECT_EQ(r.err, cannotWrite(notAFile, "not a regular file"));
   }
-  fs::remove(fifo);
+  fs::remove(dir_ / "fifo.svg");
 
+  std::ofstream(keep) << "the previous picture";
+#ifdef CONOLUX_CALC_FOR_WINDOWS
+  // Windows has neither a file size limit nor symbolic links of this kind:
+  // a whole write replaces the picture and leaves nothing beside it.
+  r = chartInto(keep);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(ReadFile(keep).rfind("<?xml", 0), 0u);
+  EXPECT_EQ(filesInDir(), (std::vector<std::string>{"err", "keep.svg", "out"}));
+#else
   // A write cut short by the file size limit leaves the previous picture
   // as it was, and no half-written file beside it.
-  std::ofstream(keep) << "the previous picture";
   fs::permissions(keep, fs::perms::owner_read | fs::perms::owner_write);
   r = chartInto(keep, "ulimit -f 1; ");
   EXPECT_EQ(r.exitCode, 1);
@@ -635,12 +648,16 @@ TEST_F(ConoluxCalc, ChartPictureReplacesOnlyARegularFileAndOnlyWhenWrittenWhole)
   EXPECT_EQ(ReadFile(keep).rfind("<?xml", 0), 0u);
   EXPECT_EQ(fs::status(keep).permissions(), fs::perms::owner_read | fs::perms::owner_write);
   EXPECT_EQ(filesInDir(), (std::vector<std::string>{"err", "keep.svg", "link.svg", "out"}));
+#endif
 }
 
 TEST_F(ConoluxCalc, FeetWithAHundredThousandDecimalsAnswerPromptly) {
   // The metre figure nearest a typed step was once sought by rescanning the
   // digits for each step: 131,000 zeros took seconds.
   // Made by the shell: a command line holding them would be too long for it.
+#ifdef CONOLUX_CALC_FOR_WINDOWS
+  GTEST_SKIP() << "a Windows command line holds at most 32,767 characters";
+#endif
   const std::string zeros = "$(head -c 131000 /dev/zero | tr '\\0' 0)";
   const auto start = std::chrono::steady_clock::now();
   const Result r =

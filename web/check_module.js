@@ -38,6 +38,11 @@ const CASES = [
     ['EConvertError', "'a\"b\\c\t\n\u0001ñ€' is not a valid floating point value"]],
   [['5\u00000', '38', '4', '.'], [], [], ['EConvertError', "'5\u00000' is not a valid floating point value"]],
   [['50', '38', '4'.padStart(100000, ' '), '.'], ['2.755', '5.960', '2.4412', '146.063', '9.129'], [], null],
+  // An answer longer than the bridge reads at a time, in ASCII and not.
+  [['x'.repeat(10000), '38', '4', '.'], [], [],
+    ['EConvertError', `'${'x'.repeat(10000)}' is not a valid floating point value`]],
+  [['ñ'.repeat(5000), '38', '4', '.'], [], [],
+    ['EConvertError', `'${'ñ'.repeat(5000)}' is not a valid floating point value`]],
 ];
 
 async function main(folder) {

@@ -11,6 +11,7 @@
 #include "calc/entry_number.h"
 #include "calc/illumination.h"
 #include "calc/result_number.h"
+#include "cli/feet.h"
 
 namespace {
 
@@ -72,5 +73,15 @@ void BM_Calculate(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_Calculate);
+
+// conolux-calc --feet on a distance of 0.000…01 feet with as many zeros as
+// the argument, up to the 131,000 a command-line argument can hold: the time
+// should grow with the length, not with its square, which once took seconds.
+void BM_FeetToMetresTextLongDecimals(benchmark::State& state) {
+  const std::string feet = "0." + std::string(static_cast<std::size_t>(state.range(0)), '0') + "1";
+  for (auto _ : state) benchmark::DoNotOptimize(conolux::cli::FeetToMetresText(feet, '.'));
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_FeetToMetresTextLongDecimals)->RangeMultiplier(8)->Range(1 << 8, 131000)->Complexity();
 
 }  // namespace

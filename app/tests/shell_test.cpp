@@ -5,7 +5,6 @@
 
 #include <QAccessible>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLineEdit>
 #include <QMenu>
@@ -401,8 +400,22 @@ TEST_F(RunTest, TheSessionEndingTheProgramDuringTheStartUpBoxEndsItWithoutAWindo
   EXPECT_EQ(counter.shown, 0);
 }
 
+// A form that notes, as the program lets it go, how much text its two notes
+// panes hold.
+class PaneProbe : public TForm1 {
+ public:
+  explicit PaneProbe(qsizetype& held) : held_(held) {}
+  ~PaneProbe() override { held_ = Memo1->toPlainText().size() + Memo2->toPlainText().size(); }
+
+ private:
+  qsizetype& held_;
+};
+
 TEST_F(RunTest, TheSessionEndingTheProgramDuringABigLoadEndsItAtOnceWithoutAWindow) {
-  // 64 MiB of short lines, and SIGTERM before their load begins.
+  // 64 MiB of short lines, which the pane would take whole, and SIGTERM
+  // before their load begins: the load stops at its first piece and the
+  // panes keep the texts they were built with, instead of the program
+  // reading and showing it all first.
   QByteArray line(63, 'x');
   line += '\n';
   QFile notes(QStringLiteral("luxnecesa.txt"));
@@ -420,10 +433,14 @@ TEST_F(RunTest, TheSessionEndingTheProgramDuringABigLoadEndsItAtOnceWithoutAWind
     QCoreApplication::exit(0);
   });
   limit.start(0);
-  QElapsedTimer clock;
-  clock.start();
+  qsizetype asBuilt = 0;
+  {
+    const TForm1 built;
+    asBuilt = built.Memo1->toPlainText().size() + built.Memo2->toPlainText().size();
+  }
+  qsizetype held = -1;
   const int exitCode = App().Run([&] {
-    auto form = std::make_unique<TForm1>();
+    auto form = std::make_unique<PaneProbe>(held);
     form->installEventFilter(&counter);
     raise(SIGTERM);
     return form;
@@ -431,7 +448,7 @@ TEST_F(RunTest, TheSessionEndingTheProgramDuringABigLoadEndsItAtOnceWithoutAWind
   EXPECT_EQ(exitCode, 0);
   EXPECT_FALSE(carriedOn);
   EXPECT_EQ(counter.shown, 0);
-  EXPECT_LT(clock.elapsed(), 1000);
+  EXPECT_EQ(held, asBuilt);
 }
 
 TEST(LocaleTest, ALocaleChangeReadsTheDecimalSeparatorAgain) {

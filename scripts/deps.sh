@@ -102,12 +102,13 @@ web_check=(chromium firefox-esr nodejs npm libbenchmark-dev)
 
 # The window for Windows and its installer, checked under wine: the MinGW
 # compiler, Ninja for Qt's build, dpkg-dev and m4 for the Debian sources of
-# Qt, GMP and MPFR, this machine's Qt for its tools (moc, rcc, uic), the
-# Spanish translations and the fonts that travel with the program, NSIS;
+# Qt, GMP and MPFR, this machine's Qt for its tools (moc, rcc, uic), wine's
+# wintab.h (which Debian's Qt source lacks), the Spanish translations and the
+# fonts that travel with the program, NSIS;
 # and the checks' virtual desktop, key presses and pictures.
 windows_installer=(
   g++-mingw-w64-x86-64 cmake ninja-build m4 dpkg-dev qt6-base-dev qt6-translations-l10n
-  fonts-dejavu-core fonts-dejavu-extra nsis
+  fonts-dejavu-core fonts-dejavu-extra nsis libwine-dev
   wine64 xvfb xauth x11-utils xdotool openbox imagemagick
 )
 

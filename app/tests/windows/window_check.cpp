@@ -71,6 +71,7 @@ struct IUIAutomation : IUnknown {
   virtual HRESULT STDMETHODCALLTYPE get_RawViewWalker(IUIAutomationTreeWalker** walker) = 0;
 };
 const CLSID kCUIAutomation = {0xff48dba4, 0x60ef, 0x4201, {0xaa, 0x87, 0x54, 0x10, 0x3e, 0xef, 0x59, 0x4e}};
+const CLSID kCUIAutomation8 = {0xe22ad333, 0xb25f, 0x460c, {0x83, 0xd0, 0x05, 0x81, 0x10, 0x73, 0x95, 0xc9}};
 const IID kIUIAutomation = {0x30cbe57d, 0xd9d0, 0x452a, {0xab, 0x13, 0x7a, 0xc5, 0xac, 0x48, 0x25, 0xee}};
 constexpr int kBoundingRectangle = 30001, kName = 30005, kAutomationId = 30011, kValue = 30045;
 
@@ -186,6 +187,29 @@ void PrintElements(IUIAutomationTreeWalker& walker, IUIAutomationElement* parent
   }
 }
 
+// UI Automation's client object, registered or not: a fresh wine prefix
+// does not register it, so the library is asked for it directly.
+HRESULT CreateAutomation(void** automation) {
+  HRESULT hr = E_FAIL;
+  for (const CLSID* kind : {&kCUIAutomation8, &kCUIAutomation}) {
+    hr = CoCreateInstance(*kind, nullptr, CLSCTX_INPROC_SERVER, kIUIAutomation, automation);
+    if (SUCCEEDED(hr)) return hr;
+  }
+  HMODULE library = LoadLibraryW(L"uiautomationcore.dll");
+  using GetClassObject = HRESULT(WINAPI*)(REFCLSID, REFIID, void**);
+  const auto getClassObject =
+      library ? reinterpret_cast<GetClassObject>(reinterpret_cast<void*>(GetProcAddress(library, "DllGetClassObject"))) : nullptr;
+  if (getClassObject == nullptr) return hr;
+  for (const CLSID* kind : {&kCUIAutomation8, &kCUIAutomation}) {
+    Com<IClassFactory> factory;
+    if (SUCCEEDED(hr = getClassObject(*kind, IID_IClassFactory, reinterpret_cast<void**>(&factory))) &&
+        SUCCEEDED(hr = factory->CreateInstance(nullptr, kIUIAutomation, automation))) {
+      return hr;
+    }
+  }
+  return hr;
+}
+
 int Read(DWORD processId) {
   std::vector<HWND> windows;
   struct Search {
@@ -204,8 +228,7 @@ int Read(DWORD processId) {
   if (windows.empty()) return Fail("the process shows no window");
 
   Com<IUIAutomation> automation;
-  HRESULT hr = CoCreateInstance(kCUIAutomation, nullptr, CLSCTX_INPROC_SERVER, kIUIAutomation,
-                                reinterpret_cast<void**>(&automation));
+  HRESULT hr = CreateAutomation(reinterpret_cast<void**>(&automation));
   if (FAILED(hr)) return Fail("no UI Automation", hr);
   Com<IUIAutomationTreeWalker> walker;
   if (FAILED(hr = automation->get_RawViewWalker(&walker))) return Fail("no tree walker", hr);

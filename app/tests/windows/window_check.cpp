@@ -27,52 +27,11 @@
 #include <cstring>
 #include <cwchar>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
 
-// UI Automation's client interfaces, as far as this program calls them:
-// MinGW 10's headers do not declare them (and its uiautomation.h does not
-// compile as C++). Each lists its methods in their order up to the last one
-// called, which is all a call through the table needs; the rest are never
-// called, so their parameters are left out.
-struct IUIAutomationElement : IUnknown {
-  virtual HRESULT STDMETHODCALLTYPE SetFocus() = 0;
-  virtual HRESULT STDMETHODCALLTYPE GetRuntimeId() = 0;
-  virtual HRESULT STDMETHODCALLTYPE FindFirst() = 0;
-  virtual HRESULT STDMETHODCALLTYPE FindAll() = 0;
-  virtual HRESULT STDMETHODCALLTYPE FindFirstBuildCache() = 0;
-  virtual HRESULT STDMETHODCALLTYPE FindAllBuildCache() = 0;
-  virtual HRESULT STDMETHODCALLTYPE BuildUpdatedCache() = 0;
-  virtual HRESULT STDMETHODCALLTYPE GetCurrentPropertyValue(int property, VARIANT* value) = 0;
-};
-struct IUIAutomationTreeWalker : IUnknown {
-  virtual HRESULT STDMETHODCALLTYPE GetParentElement() = 0;
-  virtual HRESULT STDMETHODCALLTYPE GetFirstChildElement(IUIAutomationElement* element,
-                                                         IUIAutomationElement** first) = 0;
-  virtual HRESULT STDMETHODCALLTYPE GetLastChildElement() = 0;
-  virtual HRESULT STDMETHODCALLTYPE GetNextSiblingElement(IUIAutomationElement* element,
-                                                          IUIAutomationElement** next) = 0;
-};
-struct IUIAutomation : IUnknown {
-  virtual HRESULT STDMETHODCALLTYPE CompareElements() = 0;
-  virtual HRESULT STDMETHODCALLTYPE CompareRuntimeIds() = 0;
-  virtual HRESULT STDMETHODCALLTYPE GetRootElement() = 0;
-  virtual HRESULT STDMETHODCALLTYPE ElementFromHandle(HWND window, IUIAutomationElement** element) = 0;
-  virtual HRESULT STDMETHODCALLTYPE ElementFromPoint() = 0;
-  virtual HRESULT STDMETHODCALLTYPE GetFocusedElement() = 0;
-  virtual HRESULT STDMETHODCALLTYPE GetRootElementBuildCache() = 0;
-  virtual HRESULT STDMETHODCALLTYPE ElementFromHandleBuildCache() = 0;
-  virtual HRESULT STDMETHODCALLTYPE ElementFromPointBuildCache() = 0;
-  virtual HRESULT STDMETHODCALLTYPE GetFocusedElementBuildCache() = 0;
-  virtual HRESULT STDMETHODCALLTYPE CreateTreeWalker() = 0;
-  virtual HRESULT STDMETHODCALLTYPE get_ControlViewWalker() = 0;
-  virtual HRESULT STDMETHODCALLTYPE get_ContentViewWalker() = 0;
-  virtual HRESULT STDMETHODCALLTYPE get_RawViewWalker(IUIAutomationTreeWalker** walker) = 0;
-};
-const CLSID kCUIAutomation = {0xff48dba4, 0x60ef, 0x4201, {0xaa, 0x87, 0x54, 0x10, 0x3e, 0xef, 0x59, 0x4e}};
-const CLSID kCUIAutomation8 = {0xe22ad333, 0xb25f, 0x460c, {0x83, 0xd0, 0x05, 0x81, 0x10, 0x73, 0x95, 0xc9}};
-const IID kIUIAutomation = {0x30cbe57d, 0xd9d0, 0x452a, {0xab, 0x13, 0x7a, 0xc5, 0xac, 0x48, 0x25, 0xee}};
 constexpr int kBoundingRectangle = 30001, kName = 30005, kAutomationId = 30011, kValue = 30045;
 
 std::string Utf8(const wchar_t* text, int length = -1) {
@@ -146,12 +105,56 @@ int Run(const wchar_t* shortcut) {
   return 0;
 }
 
+// UI Automation's node functions, which wine 8 has (its COM client object
+// it has not). MinGW 10's headers do not declare them, nor is there an
+// import library: the declarations follow Windows' UIAutomationCoreApi.h,
+// and the functions are looked up in uiautomationcore.dll.
+DECLARE_HANDLE(HUIANODE);
+enum UiaConditionType { kConditionTrue = 0 };
+struct UiaCondition {
+  UiaConditionType type;
+};
+enum UiaTreeScope { kTreeScopeElement = 1 };
+enum UiaElementMode { kElementModeFull = 1 };
+struct UiaCacheRequest {
+  UiaCondition* viewCondition;
+  UiaTreeScope scope;
+  int* properties;
+  int propertyCount;
+  int* patterns;
+  int patternCount;
+  UiaElementMode elementMode;
+};
+enum UiaDirection { kNextSibling = 1, kFirstChild = 3 };
+
+struct UiaFunctions {
+  HRESULT(WINAPI* nodeFromHandle)(HWND, HUIANODE*) = nullptr;
+  HRESULT(WINAPI* navigate)(HUIANODE, UiaDirection, UiaCondition*, UiaCacheRequest*, SAFEARRAY**, BSTR*) = nullptr;
+  HRESULT(WINAPI* getPropertyValue)(HUIANODE, int, VARIANT*) = nullptr;
+  HRESULT(WINAPI* nodeFromVariant)(VARIANT*, HUIANODE*) = nullptr;
+  BOOL(WINAPI* nodeRelease)(HUIANODE) = nullptr;
+
+  bool Load() {
+    HMODULE library = LoadLibraryW(L"uiautomationcore.dll");
+    if (library == nullptr) return false;
+    const auto find = [library](auto& function, const char* name) {
+      function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(
+          reinterpret_cast<void*>(GetProcAddress(library, name)));
+      return function != nullptr;
+    };
+    return find(nodeFromHandle, "UiaNodeFromHandle") && find(navigate, "UiaNavigate") &&
+           find(getPropertyValue, "UiaGetPropertyValue") && find(nodeFromVariant, "UiaHUiaNodeFromVariant") &&
+           find(nodeRelease, "UiaNodeRelease");
+  }
+};
+UiaFunctions uia;
+
 // A property's text; empty where the element has none.
-std::string Text(IUIAutomationElement& element, int property) {
+std::string Text(HUIANODE node, int property) {
   VARIANT value;
   VariantInit(&value);
   std::string text;
-  if (SUCCEEDED(element.GetCurrentPropertyValue(property, &value)) && value.vt == VT_BSTR) {
+  if (SUCCEEDED(uia.getPropertyValue(node, property, &value)) && value.vt == VT_BSTR) {
     text = Field(Utf8(value.bstrVal, static_cast<int>(SysStringLen(value.bstrVal))));
   }
   VariantClear(&value);
@@ -159,12 +162,12 @@ std::string Text(IUIAutomationElement& element, int property) {
 }
 
 // The element's width x height on screen ("0x0" when it has none).
-std::string Size(IUIAutomationElement& element) {
+std::string Size(HUIANODE node) {
   VARIANT value;
   VariantInit(&value);
   double box[4] = {};  // left, top, width, height
-  if (SUCCEEDED(element.GetCurrentPropertyValue(kBoundingRectangle, &value)) &&
-      value.vt == (VT_ARRAY | VT_R8) && value.parray->rgsabound[0].cElements == 4) {
+  if (SUCCEEDED(uia.getPropertyValue(node, kBoundingRectangle, &value)) && value.vt == (VT_ARRAY | VT_R8) &&
+      value.parray->rgsabound[0].cElements == 4) {
     std::memcpy(box, value.parray->pvData, sizeof box);
   }
   VariantClear(&value);
@@ -173,41 +176,35 @@ std::string Size(IUIAutomationElement& element) {
   return size;
 }
 
-void PrintElements(IUIAutomationTreeWalker& walker, IUIAutomationElement* parent) {
-  IUIAutomationElement* child = nullptr;
-  walker.GetFirstChildElement(parent, &child);
-  while (child != nullptr) {
-    std::printf("element|%s|%s|%s|%s\n", Text(*child, kAutomationId).c_str(), Text(*child, kName).c_str(),
-                Text(*child, kValue).c_str(), Size(*child).c_str());
-    PrintElements(walker, child);
-    IUIAutomationElement* next = nullptr;
-    walker.GetNextSiblingElement(child, &next);
-    child->Release();
-    child = next;
+// The node next to `from` in `direction` (its first child, its next
+// sibling), or null.
+HUIANODE Next(HUIANODE from, UiaDirection direction) {
+  UiaCondition all = {kConditionTrue};
+  UiaCacheRequest request = {&all, kTreeScopeElement, nullptr, 0, nullptr, 0, kElementModeFull};
+  SAFEARRAY* data = nullptr;
+  BSTR tree = nullptr;
+  HUIANODE next = nullptr;
+  if (SUCCEEDED(uia.navigate(from, direction, &all, &request, &data, &tree)) && data != nullptr) {
+    LONG first[2] = {0, 0};
+    VARIANT node;
+    VariantInit(&node);
+    if (SUCCEEDED(SafeArrayGetElement(data, first, &node))) uia.nodeFromVariant(&node, &next);
+    VariantClear(&node);
+    SafeArrayDestroy(data);
   }
+  SysFreeString(tree);
+  return next;
 }
 
-// UI Automation's client object, registered or not: a fresh wine prefix
-// does not register it, so the library is asked for it directly.
-HRESULT CreateAutomation(void** automation) {
-  HRESULT hr = E_FAIL;
-  for (const CLSID* kind : {&kCUIAutomation8, &kCUIAutomation}) {
-    hr = CoCreateInstance(*kind, nullptr, CLSCTX_INPROC_SERVER, kIUIAutomation, automation);
-    if (SUCCEEDED(hr)) return hr;
+void PrintElements(HUIANODE parent) {
+  for (HUIANODE child = Next(parent, kFirstChild); child != nullptr;) {
+    std::printf("element|%s|%s|%s|%s\n", Text(child, kAutomationId).c_str(), Text(child, kName).c_str(),
+                Text(child, kValue).c_str(), Size(child).c_str());
+    PrintElements(child);
+    HUIANODE next = Next(child, kNextSibling);
+    uia.nodeRelease(child);
+    child = next;
   }
-  HMODULE library = LoadLibraryW(L"uiautomationcore.dll");
-  using GetClassObject = HRESULT(WINAPI*)(REFCLSID, REFIID, void**);
-  const auto getClassObject =
-      library ? reinterpret_cast<GetClassObject>(reinterpret_cast<void*>(GetProcAddress(library, "DllGetClassObject"))) : nullptr;
-  if (getClassObject == nullptr) return hr;
-  for (const CLSID* kind : {&kCUIAutomation8, &kCUIAutomation}) {
-    Com<IClassFactory> factory;
-    if (SUCCEEDED(hr = getClassObject(*kind, IID_IClassFactory, reinterpret_cast<void**>(&factory))) &&
-        SUCCEEDED(hr = factory->CreateInstance(nullptr, kIUIAutomation, automation))) {
-      return hr;
-    }
-  }
-  return hr;
 }
 
 int Read(DWORD processId) {
@@ -226,21 +223,17 @@ int Read(DWORD processId) {
       },
       reinterpret_cast<LPARAM>(&search));
   if (windows.empty()) return Fail("the process shows no window");
-
-  Com<IUIAutomation> automation;
-  HRESULT hr = CreateAutomation(reinterpret_cast<void**>(&automation));
-  if (FAILED(hr)) return Fail("no UI Automation", hr);
-  Com<IUIAutomationTreeWalker> walker;
-  if (FAILED(hr = automation->get_RawViewWalker(&walker))) return Fail("no tree walker", hr);
+  if (!uia.Load()) return Fail("no UI Automation in uiautomationcore.dll");
   for (HWND window : windows) {
     wchar_t title[256] = {};
     GetWindowTextW(window, title, 256);
     RECT client = {};
     GetClientRect(window, &client);
     std::printf("window|%s|%ldx%ld\n", Field(Utf8(title)).c_str(), client.right, client.bottom);
-    Com<IUIAutomationElement> root;
-    if (FAILED(hr = automation->ElementFromHandle(window, &root))) return Fail("no element for the window", hr);
-    PrintElements(*walker.p, root.p);
+    HUIANODE root = nullptr;
+    if (FAILED(uia.nodeFromHandle(window, &root)) || root == nullptr) return Fail("no element for the window");
+    PrintElements(root);
+    uia.nodeRelease(root);
   }
   return 0;
 }

@@ -41,21 +41,21 @@ debian_source_list() {
 }
 
 debian_source() {
-  local dir package spec name version folder wanted=() folders=()
+  local dir package installed name version folder wanted=() folders=()
   # Absolute: apt reads a relative list's path from its own folder.
   dir=$(realpath -m "$1")
   shift
   mkdir -p "$dir"
   for package in "$@"; do
-    spec=$(debian_source_of "$package") || {
+    installed=$(debian_source_of "$package") || {
       echo "debian-source: $package is not installed" >&2
       return 1
     }
-    name=${spec%%=*}
-    version=${spec#*=}
+    name=${installed%%=*}
+    version=${installed#*=}
     version=${version#*:}  # no epoch in the folder's name
     folder=$dir/$name-${version%-*}  # nor the Debian revision
-    [[ -d $folder ]] || wanted+=("$spec")
+    [[ -d $folder ]] || wanted+=("$installed")
     folders+=("$folder")
   done
   if ((${#wanted[@]})); then

@@ -4,7 +4,7 @@
 #   start_virtual_display   sets DISPLAY and XVFB_PID
 #   stop_virtual_display    stops it and removes its runtime folder; call it
 #                           from the caller's EXIT trap
-#   wait_until CMD...       retries CMD for up to 10 s
+#   wait_until CMD...       retries CMD for up to WAIT_UNTIL_SECONDS (10 unless set)
 
 start_virtual_display() {
   local fifo number
@@ -33,7 +33,7 @@ stop_virtual_display() {
 
 wait_until() {
   local tries
-  for ((tries = 0; tries < 200; tries++)); do
+  for ((tries = 0; tries < ${WAIT_UNTIL_SECONDS:-10} * 20; tries++)); do
     "$@" >/dev/null 2>&1 && return 0
     sleep 0.05
   done

@@ -20,18 +20,6 @@ work=$(dirname "$installer")/wine-checks
 rm -rf "$work"
 mkdir -p "$work"
 
-# wait_for CMD...: retries CMD for up to a minute (wine is slow to start a
-# program on a busy machine)
-wait_for() {
-  local tries
-  for ((tries = 0; tries < 600; tries++)); do
-    "$@" >/dev/null 2>&1 && return 0
-    sleep 0.1
-  done
-  echo "timed out waiting for: $*" >&2
-  return 1
-}
-
 failures=0
 pass() { echo "ok    $1"; }
 fail() {
@@ -47,6 +35,8 @@ export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='
 wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver64)
 source "$root/app/tests/virtual_display.sh"
+# wine is slow to start a program on a busy machine: a minute for each wait.
+WAIT_UNTIL_SECONDS=60
 openbox_pid=
 cleanup() {
   "$wineserver" -k 2>/dev/null || true
@@ -97,13 +87,13 @@ echo "== the window, started from the Start-menu entry, with \",\" as the decima
 runner=$!
 run_line() { tr -d '\r' <"$work/run.log" | sed -n "s/^$1 //p"; }
 started() { [[ -n $(run_line started) ]]; }
-wait_for started || { cat "$work/run.log" "$work/window_check.err" >&2; exit 1; }
+wait_until started || { cat "$work/run.log" "$work/window_check.err" >&2; exit 1; }
 expect "the entry's program" 'C:\Program Files\Conolux\conolux.exe' "$(run_line target)"
 expect "the entry's working folder" 'C:\Program Files\Conolux\reference' "$(run_line folder)"
 process=$(run_line started)
 
 shown() { xdotool search --onlyvisible --name '^Conolux$'; }
-wait_for shown || { fail "no window titled Conolux"; exit 1; }
+wait_until shown || { fail "no window titled Conolux"; exit 1; }
 window=$(shown | head -1)
 # read NAME: everything the program shows, into $work/NAME.txt
 read_window() { timeout 60 "$wine" "$work/window_check.exe" read "$process" 2>>"$work/window_check.err" | tr -d '\r' >"$work/$1.txt"; }
@@ -194,7 +184,7 @@ mv "$work/espectro.pdf" "$installed/reference/espectro.pdf"
 echo "== Salir"
 keys alt+a s
 ended() { [[ -n $(run_line 'exit code') ]]; }
-if wait_for ended; then
+if wait_until ended; then
   expect "Salir: exit code" 0 "$(run_line 'exit code')"
 else
   fail "Salir: the program is still running"

@@ -109,7 +109,7 @@ web_check=(chromium firefox-esr nodejs npm libbenchmark-dev)
 windows_installer=(
   g++-mingw-w64-x86-64 cmake ninja-build m4 dpkg-dev qt6-base-dev qt6-translations-l10n
   fonts-dejavu-core fonts-dejavu-extra nsis libwine-dev
-  wine64 xvfb xauth x11-utils xdotool openbox imagemagick
+  wine64 xvfb xauth x11-utils xdotool xclip openbox imagemagick tesseract-ocr tesseract-ocr-eng
 )
 
 # The screen reader check: Orca, its speech server and a voice, and the

@@ -6,11 +6,12 @@
 #   bash app/tests/windows/wine_checks.sh build-windows-window/conolux-<version>-setup.exe
 # (scripts/windows-installer.sh runs it after making the installer, whose
 # stage/ folder beside it holds what should be installed). Prints each check
-# with what it found, "ok" or "FAIL", and exits 1 when one fails. Keys are
-# pressed with xdotool; the window is read through UI Automation by
-# window_check.exe (built here with MinGW), which also starts the program the
-# way the Start menu does and broadcasts the settings change. Leaves the
-# pictures and logs in wine-checks/ beside the installer.
+# with what it found, "ok" or "FAIL", and exits 1 when one fails. Keys and
+# clicks are xdotool's; the texts are copied with Ctrl+C and read from the
+# clipboard, the one label by OCR; window_check.exe (built here with MinGW)
+# starts the program the way the Start menu does, lists its windows and
+# broadcasts the settings change. Leaves the pictures and logs in wine-checks/
+# beside the installer.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../../.." && pwd)
@@ -95,54 +96,77 @@ process=$(run_line started)
 shown() { xdotool search --onlyvisible --name '^Conolux$'; }
 wait_until shown || { fail "no window titled Conolux"; exit 1; }
 window=$(shown | head -1)
-# read NAME: everything the program shows, into $work/NAME.txt
-read_window() { timeout 60 "$wine" "$work/window_check.exe" read "$process" 2>>"$work/window_check.err" | tr -d '\r' >"$work/$1.txt"; }
-# field NAME ELEMENT N: field N of the element whose automation id ends in
-# ".ELEMENT" (2 id, 3 name, 4 value, 5 size)
-field() { awk -F'|' -v id="$2" -v n="$3" '$1 == "element" && $2 ~ ("\\." id "$") { print $n; exit }' "$work/$1.txt"; }
-# The five results, in the order the window lists them: diameter, area,
-# side (a label, read by its name), intensity, illuminance.
-results() {
-  echo "$(field "$1" Edit4 4) $(field "$1" Edit6 4) $(field "$1" Label12 3) $(field "$1" Edit7 4) $(field "$1" Edit5 4)"
-}
-# keys KEY...: to the main window, made the active one first
-keys() {
-  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
-  box_keys "$@"
-}
-# box_keys KEY...: to the active window as it is (a box the program opened)
-box_keys() {
-  xdotool key --delay 50 "$@"
-  sleep 0.7
-}
-
-read_window first || {
-  fail "UI Automation cannot read the window: $(tr -d '\r' <"$work/window_check.err" | tail -n 1)"
-  exit 1
-}
-client=$(grep -m1 '^window|' "$work/first.txt" | cut -d'|' -f3)
+# read_windows NAME: the program's visible windows, "window|<title>|<client
+# size>" each, into $work/NAME.txt
+read_windows() { "$wine" "$work/window_check.exe" read "$process" 2>>"$work/window_check.err" | tr -d '\r' >"$work/$1.txt"; }
+read_windows first
+client=$(grep -m1 '^window|Conolux|' "$work/first.txt" | cut -d'|' -f3)
 menu_height=$((${client#*x} - 477))
 if [[ ${client%x*} == 767 ]] && ((menu_height >= 15 && menu_height <= 40)); then
   pass "window client area $client: the form's 767 x 477 and a menu bar of $menu_height"
 else
-  fail "window client area $client, not 767 x 477 plus a menu bar"
+  fail "window client area ${client:-none}, not 767 x 477 plus a menu bar"
 fi
-expect "form (ClientArea) size" 767x477 "$(field first ClientArea 5)"
-expect "stored entries (angle, flux, distance)" "38 50 4" \
-  "$(field first Edit1 4) $(field first Edit2 4) $(field first Edit3 4)"
 
-keys Return
-read_window comma
+# The boxes are Qt's drawing, not Windows controls: their texts are read the
+# way a user takes them, clicked, Ctrl+A, Ctrl+C, and the clipboard, which wine
+# shares with the X display. The clipboard holds a marker first, so a copy
+# that does not happen reads as the marker, not as an older text.
+marker='(nothing copied)'
+clipboard() { timeout 10 xclip -o -selection clipboard 2>/dev/null || true; }
+mark_clipboard() { printf '%s' "$marker" | xclip -selection clipboard; }
+# click X Y: at the form's point X,Y (below the menu bar)
+click() {
+  xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowfocus --sync "$window"
+  xdotool mousemove --window "$window" "$1" $(($2 + menu_height)) click 1
+  sleep 0.3
+}
+keys() {
+  xdotool key --delay 50 "$@"
+  sleep 0.7
+}
+# copy X Y: the text of the box at the form's point X,Y (the middle of the box)
+copy() {
+  mark_clipboard
+  click "$1" "$2"
+  keys ctrl+a ctrl+c
+  clipboard
+}
+# The places of the boxes on the form (ui/tform1.ui), each box's middle.
+angle=(728 114) flux=(724 74) distance=(640 234)
+diameter=(648 322) area=(680 412) intensity=(680 442) illuminance=(612 378)
+# The side of the square is a label, which has nothing to copy: it is read
+# off the window's picture by OCR (tesseract), the label's strip made large
+# and black on white first.
+side() {
+  import -window "$window" "$work/$1.png"
+  convert "$work/$1.png" -crop 80x22+338+$((316 + menu_height)) +repage -colorspace Gray -resize 400% \
+    -threshold 60% "$work/$1-side.png"
+  tesseract "$work/$1-side.png" - --psm 7 -c tessedit_char_whitelist=0123456789.,- 2>/dev/null | tr -d '[:space:]'
+}
+# results NAME: the five results in the order the window lists them:
+# diameter, area, side, intensity, illuminance
+results() {
+  echo "$(copy "${diameter[@]}") $(copy "${area[@]}") $(side "$1") $(copy "${intensity[@]}")" \
+    "$(copy "${illuminance[@]}")"
+}
+# calculate: Enter in the angle box
+calculate() {
+  click "${angle[@]}"
+  keys Return
+}
+
+expect "stored entries (angle, flux, distance), copied with Ctrl+C" "38 50 4" \
+  "$(copy "${angle[@]}") $(copy "${flux[@]}") $(copy "${distance[@]}")"
+calculate
 expect "Enter, results under \",\"" "2,755 5,960 2,4412 146,063 9,129" "$(results comma)"
 
 echo "== back to \".\", with the settings change broadcast"
 separator .
 check_tool broadcast >/dev/null
 sleep 0.5
-read_window after-broadcast
 expect "results already shown stay as they are" "2,755 5,960 2,4412 146,063 9,129" "$(results after-broadcast)"
-keys Return
-read_window point
+calculate
 expect "Enter again, results under \".\" without a restart" "2.755 5.960 2.4412 146.063 9.129" "$(results point)"
 
 # The picture, beside the Linux window's (the README's, taken after the same
@@ -158,30 +182,39 @@ if [[ $(size "$work/window.png") == "$(size "$linux")" ]]; then
 fi
 
 echo "== error boxes"
-# The angle box has the focus: "abc" there.
+box() { shown | grep -vx "$window" | head -1; }
+# box_text NAME: waits for a box over the window and copies its text with
+# Ctrl+C, as Windows' own boxes let a user do, then closes it with Enter
+box_text() {
+  if ! wait_until box; then
+    echo "(no box)"
+    return
+  fi
+  local opened
+  opened=$(box)
+  mark_clipboard
+  xdotool windowactivate --sync "$opened" 2>/dev/null || xdotool windowfocus --sync "$opened"
+  keys ctrl+c
+  clipboard | tr -d '\r' >"$work/$1.txt"
+  keys Return
+  grep -vx -- '-*' "$work/$1.txt" | paste -sd '|'
+}
+click "${angle[@]}"
 keys ctrl+a a b c Return
-read_window abc
-if grep -q "^element|.*|'abc' is not a valid floating point value\.|" "$work/abc.txt" &&
-  (($(grep -c '^window|Conolux|' "$work/abc.txt") >= 2)); then
-  pass "\"abc\" in the angle box: a box \"Conolux\" reading \"'abc' is not a valid floating point value.\""
-else
-  fail "\"abc\" in the angle box: no error box (wine-checks/abc.txt)"
-fi
-box_keys Return
+expect "\"abc\" in the angle box: the box (title|text|button)" \
+  "Conolux|'abc' is not a valid floating point value.|OK" "$(box_text abc)"
+click "${angle[@]}"
 keys ctrl+a 3 8
 
 mv "$installed/reference/espectro.pdf" "$work/espectro.pdf"
+click "${angle[@]}"
 keys alt+p e
-read_window missing
-if grep -q '^element|.*|Cannot open file espectro\.pdf\.|' "$work/missing.txt"; then
-  pass "Apuntes with espectro.pdf missing: \"Cannot open file espectro.pdf.\""
-else
-  fail "Apuntes with espectro.pdf missing: no box (wine-checks/missing.txt)"
-fi
-box_keys Return
+expect "Apuntes with espectro.pdf missing: the box (title|text|button)" \
+  "Conolux|Cannot open file espectro.pdf.|OK" "$(box_text missing)"
 mv "$work/espectro.pdf" "$installed/reference/espectro.pdf"
 
 echo "== Salir"
+click "${angle[@]}"
 keys alt+a s
 ended() { [[ -n $(run_line 'exit code') ]]; }
 if wait_until ended; then

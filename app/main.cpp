@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // conolux: the lighting calculator's window.
+#include <QtGlobal>
 #include <cstdio>
 
 #include "app/application.h"
@@ -8,6 +9,13 @@
 #include "ui/tform1.h"
 
 int main(int argc, char** argv) {
+#ifdef Q_OS_WIN
+  // Qt's own FreeType rasteriser, the one the Linux window uses, instead of
+  // Windows' GDI: GDI rounds every glyph's advance to whole pixels, which
+  // makes labels sized to their text a pixel narrower than on Linux and the
+  // form 766 wide instead of 767. A platform the user chose stays.
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "windows:fontengine=freetype");
+#endif
   if (const std::string missing = conolux::MissingDisplayMessage(); !missing.empty()) {
     std::fprintf(stderr, "%s\n", missing.c_str());
     return 1;

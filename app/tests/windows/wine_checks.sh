@@ -45,6 +45,9 @@ cleanup() {
   stop_virtual_display
 }
 trap cleanup EXIT
+# A step that fails outside a check says where, rather than ending the run
+# without a word.
+trap 'echo "FAIL  stopped at line $LINENO: $BASH_COMMAND"' ERR
 start_virtual_display
 openbox >/dev/null 2>&1 &
 openbox_pid=$!
@@ -93,14 +96,18 @@ expect "the entry's program" 'C:\Program Files\Conolux\conolux.exe' "$(run_line 
 expect "the entry's working folder" 'C:\Program Files\Conolux\reference' "$(run_line folder)"
 process=$(run_line started)
 
-shown() { xdotool search --onlyvisible --name '^Conolux$'; }
-wait_until shown || { fail "no window titled Conolux"; exit 1; }
+# The window and its boxes are captioned with the application title, from
+# the program file's name: conolux.exe gives "conolux". (xdotool matches
+# names regardless of case; window_check reads the exact caption.)
+shown() { xdotool search --onlyvisible --name '^conolux$'; }
+wait_until shown || { fail "no window titled conolux"; exit 1; }
 window=$(shown | head -1)
 # read_windows NAME: the program's visible windows, "window|<title>|<client
 # size>" each, into $work/NAME.txt
 read_windows() { "$wine" "$work/window_check.exe" read "$process" 2>>"$work/window_check.err" | tr -d '\r' >"$work/$1.txt"; }
 read_windows first
-client=$(grep -m1 '^window|Conolux|' "$work/first.txt" | cut -d'|' -f3)
+expect "the window's caption, the application title" conolux "$(cut -d'|' -f2 "$work/first.txt" | head -1)"
+client=$(grep -m1 '^window|conolux|' "$work/first.txt" | cut -d'|' -f3 || true)
 menu_height=$((${client#*x} - 477))
 if [[ ${client%x*} == 767 ]] && ((menu_height >= 15 && menu_height <= 40)); then
   pass "window client area $client: the form's 767 x 477 and a menu bar of $menu_height"
@@ -202,7 +209,7 @@ box_text() {
 click "${angle[@]}"
 keys ctrl+a a b c Return
 expect "\"abc\" in the angle box: the box (title|text|button)" \
-  "Conolux|'abc' is not a valid floating point value.|OK" "$(box_text abc)"
+  "conolux|'abc' is not a valid floating point value.|OK" "$(box_text abc)"
 click "${angle[@]}"
 keys ctrl+a 3 8
 
@@ -210,7 +217,7 @@ mv "$installed/reference/espectro.pdf" "$work/espectro.pdf"
 click "${angle[@]}"
 keys alt+p e
 expect "Apuntes with espectro.pdf missing: the box (title|text|button)" \
-  "Conolux|Cannot open file espectro.pdf.|OK" "$(box_text missing)"
+  "conolux|Cannot open file espectro.pdf.|OK" "$(box_text missing)"
 mv "$work/espectro.pdf" "$installed/reference/espectro.pdf"
 
 echo "== Salir"

@@ -152,10 +152,12 @@ side() {
   tesseract "$work/$1-side.png" - --psm 7 -c tessedit_char_whitelist=0123456789.,- 2>/dev/null | tr -d '[:space:]'
 }
 # results NAME: the five results in the order the window lists them:
-# diameter, area, side, intensity, illuminance
+# diameter, area, side, intensity, illuminance. The picture ($work/NAME.png)
+# is taken first, before the clicks select text in the boxes.
 results() {
-  echo "$(copy "${diameter[@]}") $(copy "${area[@]}") $(side "$1") $(copy "${intensity[@]}")" \
-    "$(copy "${illuminance[@]}")"
+  local side
+  side=$(side "$1")
+  echo "$(copy "${diameter[@]}") $(copy "${area[@]}") $side $(copy "${intensity[@]}") $(copy "${illuminance[@]}")"
 }
 # calculate: Enter in the angle box
 calculate() {
@@ -176,17 +178,19 @@ expect "results already shown stay as they are" "2,755 5,960 2,4412 146,063 9,12
 calculate
 expect "Enter again, results under \".\" without a restart" "2.755 5.960 2.4412 146.063 9.129" "$(results point)"
 
-# The picture, beside the Linux window's (the README's, taken after the same
-# Enter on the same entries).
-import -window "$window" "$work/window.png"
+# The picture taken right after that Enter, beside the Linux window's (the
+# README's, after the same Enter on the same entries): the forms below the
+# menu bars, whose heights differ with the menu font.
 linux=$root/docs/screenshot.png
-size() { identify -format '%wx%h' "$1"; }
-echo "picture: wine-checks/window.png $(size "$work/window.png"), Linux docs/screenshot.png $(size "$linux")"
-if [[ $(size "$work/window.png") == "$(size "$linux")" ]]; then
-  differing=$(compare -metric AE -fuzz 10% "$work/window.png" "$linux" "$work/window-diff.png" 2>&1 || true)
-  echo "        pixels differing by more than 10%: $differing of $(($(identify -format '%w*%h' "$linux")))" \
-    "(wine-checks/window-diff.png)"
-fi
+linux_menu=$(($(identify -format '%h' "$linux") - 477))
+convert "$work/point.png" -crop 767x477+0+"$menu_height" +repage "$work/form-windows.png"
+convert "$linux" -crop 767x477+0+"$linux_menu" +repage "$work/form-linux.png"
+for fuzz in 0 10 50; do
+  differing=$(compare -metric AE -fuzz "$fuzz%" "$work/form-windows.png" "$work/form-linux.png" \
+    "$work/form-diff-$fuzz.png" 2>&1 || true)
+  echo "picture: the form beside Linux's, pixels differing by more than $fuzz%: $differing of $((767 * 477))" \
+    "(wine-checks/form-diff-$fuzz.png)"
+done
 
 echo "== error boxes"
 box() { shown | grep -vx "$window" | head -1; }

@@ -9,7 +9,7 @@
 #   qt/      Qt 6 (Core, Gui, Widgets, the Windows platform plugin and the
 #            JPEG reader) built from Debian's own
 #            qt6-base source with MinGW, as DLLs, against this machine's Qt
-#            tools; about an hour and a half on 2 cores the first time
+#            tools; about a quarter of an hour on 2 cores the first time
 #   deps/    GMP and MPFR for Windows, from Debian's sources
 #   build/   conolux.exe (the x87 path, with MPFR's functions)
 #   stage/   the installed tree: the program, the DLLs it loads, qt.conf, the

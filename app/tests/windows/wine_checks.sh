@@ -192,17 +192,19 @@ for fuzz in 0 10 50; do
     "(wine-checks/form-diff-$fuzz.png)"
 done
 
-echo "== error boxes"
-box() { shown | grep -vx "$window" | head -1; }
-# box_text NAME: waits for a box over the window and copies its text with
-# Ctrl+C, as Windows' own boxes let a user do, then closes it with Enter
+echo "== the boxes"
+# box CAPTION: a box of the program's over the window
+box() { xdotool search --onlyvisible --name "^$1\$" | grep -vx "$window" | head -1; }
+# box_text NAME CAPTION: waits for the box, copies its text with Ctrl+C, as
+# Windows' own boxes let a user do, then closes it with Enter; prints what
+# was copied, the rules between caption, text and button left out
 box_text() {
-  if ! wait_until box; then
+  if ! wait_until box "$2"; then
     echo "(no box)"
     return
   fi
   local opened
-  opened=$(box)
+  opened=$(box "$2")
   mark_clipboard
   xdotool windowactivate --sync "$opened" 2>/dev/null || xdotool windowfocus --sync "$opened"
   keys ctrl+c
@@ -213,7 +215,7 @@ box_text() {
 click "${angle[@]}"
 keys ctrl+a a b c Return
 expect "\"abc\" in the angle box: the box (title|text|button)" \
-  "conolux|'abc' is not a valid floating point value.|OK" "$(box_text abc)"
+  "conolux|'abc' is not a valid floating point value.|OK" "$(box_text abc conolux)"
 click "${angle[@]}"
 keys ctrl+a 3 8
 
@@ -221,8 +223,14 @@ mv "$installed/reference/espectro.pdf" "$work/espectro.pdf"
 click "${angle[@]}"
 keys alt+p e
 expect "Apuntes with espectro.pdf missing: the box (title|text|button)" \
-  "conolux|Cannot open file espectro.pdf.|OK" "$(box_text missing)"
+  "conolux|Cannot open file espectro.pdf.|OK" "$(box_text missing conolux)"
 mv "$work/espectro.pdf" "$installed/reference/espectro.pdf"
+
+echo "== Acerca de..."
+click "${angle[@]}"
+keys alt+c
+expect "the About box (title|text|button)" "Information|Conolux 1.0, cálculo de iluminación. © J. Conolux|OK" \
+  "$(box_text about Information)"
 
 echo "== Salir"
 click "${angle[@]}"

@@ -14,7 +14,8 @@ int main(int argc, char** argv) {
   // Windows' GDI: GDI rounds every glyph's advance to whole pixels, which
   // makes labels sized to their text a pixel narrower than on Linux and the
   // form 766 wide instead of 767. A platform the user chose stays.
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "windows:fontengine=freetype");
+  const bool choosePlatform = !qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
+  if (choosePlatform) qputenv("QT_QPA_PLATFORM", "windows:fontengine=freetype");
 #endif
   if (const std::string missing = conolux::MissingDisplayMessage(); !missing.empty()) {
     std::fprintf(stderr, "%s\n", missing.c_str());
@@ -22,6 +23,11 @@ int main(int argc, char** argv) {
   }
   conolux::DisplayOpening opening;
   conolux::Application application(argc, argv);
+#ifdef Q_OS_WIN
+  // Qt has read it; the programs the window starts (a document's viewer)
+  // get the environment as the user left it.
+  if (choosePlatform) qunsetenv("QT_QPA_PLATFORM");
+#endif
   opening.Close();
   application.setWindowIcon(conolux::WindowIcon(application.devicePixelRatio()));
   return application.Run([] { return std::make_unique<conolux::TForm1>(); });

@@ -15,6 +15,11 @@
 //   window_check broadcast
 //     tells every top-level window that the regional settings changed, as
 //     Control Panel does (WM_SETTINGCHANGE with "intl").
+//   window_check record FILE ARGUMENT...
+//     a stand-in for the program a document type is associated with: writes
+//     to FILE "argument <argument>" for each argument it was given, then
+//     "QT_QPA_PLATFORM <value>" ("(unset)" when there is none), to show
+//     what a program the window starts is handed and inherits.
 // Texts are printed in UTF-8, one a line. Exit code 0, or 1 with a message on
 // stderr when something cannot be done.
 #define WIN32_LEAN_AND_MEAN
@@ -137,6 +142,15 @@ int Broadcast() {
   return 0;
 }
 
+int Record(const wchar_t* file, int count, wchar_t** arguments) {
+  FILE* out = _wfopen(file, L"w");
+  if (out == nullptr) return Fail("cannot write the record");
+  for (int i = 0; i < count; ++i) std::fprintf(out, "argument %s\n", Utf8(arguments[i]).c_str());
+  const wchar_t* platform = _wgetenv(L"QT_QPA_PLATFORM");
+  std::fprintf(out, "QT_QPA_PLATFORM %s\n", platform != nullptr ? Utf8(platform).c_str() : "(unset)");
+  return std::fclose(out) == 0 ? 0 : Fail("cannot write the record");
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -149,8 +163,10 @@ int wmain(int argc, wchar_t** argv) {
     status = Read(static_cast<DWORD>(std::wcstoul(argv[2], nullptr, 10)));
   } else if (command == L"broadcast" && argc == 2) {
     status = Broadcast();
+  } else if (command == L"record" && argc >= 3) {
+    status = Record(argv[2], argc - 3, argv + 3);
   } else {
-    std::fprintf(stderr, "usage: window_check run SHORTCUT | read PROCESS | broadcast\n");
+    std::fprintf(stderr, "usage: window_check run SHORTCUT | read PROCESS | broadcast | record FILE ARGUMENT...\n");
   }
   std::fflush(stdout);
   CoUninitialize();

@@ -32,7 +32,9 @@ expect() {
   if [[ $3 == "$2" ]]; then pass "$1: $3"; else fail "$1: expected \"$2\", got \"$3\""; fi
 }
 
-export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml='
+# winemenubuilder off: it would copy the Start-menu entry, its icon and the
+# .pdf association into this machine's own desktop menus and home folder.
+export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=,winemenubuilder.exe=d'
 wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver64)
 source "$root/app/tests/virtual_display.sh"
@@ -218,6 +220,25 @@ expect "\"abc\" in the angle box: the box (title|text|button)" \
   "conolux|'abc' is not a valid floating point value.|OK" "$(box_text abc conolux)"
 click "${angle[@]}"
 keys ctrl+a 3 8
+
+echo "== Apuntes"
+# A stand-in for the user's PDF viewer, associated with .pdf as an installed
+# one would be: window_check.exe noting what it is given and what it
+# inherits.
+cp "$work/window_check.exe" "$WINEPREFIX/drive_c/viewer.exe"
+"$wine" reg add 'HKCR\.pdf' /ve /d conolux-check.pdf /f >/dev/null 2>&1
+"$wine" reg add 'HKCR\conolux-check.pdf\shell\open\command' /ve \
+  /d '"C:\viewer.exe" record C:\viewer.txt "%1"' /f >/dev/null 2>&1
+viewed=$WINEPREFIX/drive_c/viewer.txt
+click "${angle[@]}"
+keys alt+p e
+wait_until test -s "$viewed" || true
+record() { tr -d '\r' <"$viewed" 2>/dev/null | sed -n "s/^$1 //p"; }
+expect "Apuntes, Espectro: espectro.pdf handed to the program associated with .pdf" \
+  'C:\Program Files\Conolux\reference\espectro.pdf' "$(record argument)"
+expect "the viewer started with the user's environment (QT_QPA_PLATFORM)" "(unset)" "$(record QT_QPA_PLATFORM)"
+"$wine" reg delete 'HKCR\conolux-check.pdf' /f >/dev/null 2>&1
+rm -f "$WINEPREFIX/drive_c/viewer.exe" "$viewed"
 
 mv "$installed/reference/espectro.pdf" "$work/espectro.pdf"
 click "${angle[@]}"

@@ -34,7 +34,7 @@ expect() {
 
 # winemenubuilder off: it would copy the Start-menu entry, its icon and the
 # .pdf association into this machine's own desktop menus and home folder.
-export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=,winemenubuilder.exe=d'
+export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d'
 wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver64)
 source "$root/app/tests/virtual_display.sh"

@@ -14,8 +14,6 @@
 #include "ui/window_separator.h"
 
 #ifdef Q_OS_WIN
-#include <QFont>
-
 #include "app/settings_change_filter.h"
 #endif
 
@@ -31,13 +29,6 @@ Application::Application(int& argc, char** argv)
   InstallQtTranslations(*this);
   // Where the system lacks the form's faces, they come with the program.
   RegisterBundledFonts(applicationDirPath() + QStringLiteral("/fonts"));
-#ifdef Q_OS_WIN
-  // Light hinting, vertical only, as fontconfig asks for on Debian: FreeType's
-  // full hinting, its default on Windows, also rounds the advances.
-  QFont font = QApplication::font();
-  font.setHintingPreference(QFont::PreferVerticalHinting);
-  QApplication::setFont(font);
-#endif
   SetDecimalSeparator(DecimalSeparatorFromLocale());
 #ifdef Q_OS_WIN
   // The texts already on screen stay as they are; the next entry read and

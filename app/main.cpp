@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // conolux: the lighting calculator's window.
+#include <QFont>
 #include <QtGlobal>
 #include <cstdio>
 
@@ -27,6 +28,11 @@ int main(int argc, char** argv) {
   // Qt has read it; the programs the window starts (a document's viewer)
   // get the environment as the user left it.
   if (choosePlatform) qunsetenv("QT_QPA_PLATFORM");
+  // Light hinting, vertical only, as fontconfig asks for on Debian: FreeType's
+  // full hinting, its default on Windows, also rounds the advances.
+  QFont font = QApplication::font();
+  font.setHintingPreference(QFont::PreferVerticalHinting);
+  QApplication::setFont(font);
 #endif
   opening.Close();
   application.setWindowIcon(conolux::WindowIcon(application.devicePixelRatio()));

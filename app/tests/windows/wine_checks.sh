@@ -104,10 +104,8 @@ process=$(run_line started)
 shown() { xdotool search --onlyvisible --name '^conolux$'; }
 wait_until shown || { fail "no window titled conolux"; exit 1; }
 window=$(shown | head -1)
-# read_windows NAME: the program's visible windows, "window|<title>|<client
-# size>" each, into $work/NAME.txt
-read_windows() { "$wine" "$work/window_check.exe" read "$process" 2>>"$work/window_check.err" | tr -d '\r' >"$work/$1.txt"; }
-read_windows first
+# The program's visible windows, "window|<title>|<client size>" each.
+check_tool read "$process" >"$work/first.txt"
 expect "the window's caption, the application title" conolux "$(cut -d'|' -f2 "$work/first.txt" | head -1)"
 client=$(grep -m1 '^window|conolux|' "$work/first.txt" | cut -d'|' -f3 || true)
 menu_height=$((${client#*x} - 477))

@@ -265,7 +265,9 @@ wait "$runner" || true
 echo "== silent uninstall"
 "$wine" 'C:\Program Files\Conolux\uninstall.exe' /S
 "$wineserver" -w
-left=$(find "$WINEPREFIX/drive_c" -ipath '*conolux*' 2>/dev/null | sed "s|^$WINEPREFIX/||")
+# Matched relative to drive_c: the prefix lives in the build folder, whose own
+# path holds the program's name in any clone under a folder named after it.
+left=$(cd "$WINEPREFIX" && find drive_c -ipath '*conolux*' 2>/dev/null)
 if [[ -z $left ]]; then pass "nothing of the program left in drive_c"; else fail "left behind: $left"; fi
 if "$wine" reg query "$uninstall_key" /reg:64 >/dev/null 2>&1; then
   fail "the uninstall entry is still registered"

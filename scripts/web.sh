@@ -5,8 +5,9 @@
 # wasm from Debian's own sources, and the page of web/ around it, with the
 # window's picture, notes and documents copied or converted from assets/ and
 # reference/.
-#   bash scripts/web.sh           builds into build-web/ and prints that
-#                                 folder as the last line
+#   bash scripts/web.sh           builds the site into build-web/, which holds
+#                                 the site alone, and prints that folder as
+#                                 the last line
 #   bash scripts/web.sh --serve [PORT]
 #                                 builds, then serves build-web/ on 127.0.0.1
 #                                 only (on PORT, or any free port) and prints
@@ -19,7 +20,13 @@
 #                                 separator (default 1000000;
 #                                 scripts/compare-batch.sh)
 # Needs root for the packages the first time, and the Debian mirror once to
-# fetch the GMP and MPFR sources (kept in build-web/deps).
+# fetch the GMP and MPFR sources.
+# The build trees stay out of the site, which is copied to a server as it is:
+# GMP and MPFR for wasm (20 to 50 minutes to build) in a cache that every
+# checkout of the repository shares, a folder named after emscripten's and
+# the sources' versions under $CONOLUX_WEB_CACHE (default
+# ~/.cache/conolux-web); the module in build-web-module/ of this checkout,
+# since it is built from this checkout's calc/ and web/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -56,13 +63,22 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 jobs=$(nproc)
 
 out=$root/build-web
-deps=$out/deps
+module=$root/build-web-module
+source scripts/debian-source.sh
+# A new emscripten or a new GMP or MPFR from Debian gets a build of its own;
+# "1" is the recipe below, raised when it changes what it builds.
+key=$(for package in emscripten libgmp10 libmpfr6; do debian_source_of "$package"; echo; done |
+  tr -c 'A-Za-z0-9.+\n' - | paste -sd _)
+deps=${CONOLUX_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/conolux-web}/deps-1_$key
 prefix=$deps/prefix
-mkdir -p "$out" "$deps"
+mkdir -p "$deps"
+echo "== GMP and MPFR for WebAssembly in $deps"
+# Two checkouts building at once: the second waits for the first's libraries.
+exec 4>"$deps.lock"
+flock 4
 
 if [[ ! -f $prefix/lib/libmpfr.a ]]; then
-  echo "== GMP and MPFR for WebAssembly, from Debian's sources"
-  source scripts/debian-source.sh
+  echo "== building them, from Debian's sources"
   folders=$(debian_source "$deps" libgmp10 libmpfr6)
   { read -r gmp_src; read -r mpfr_src; } <<<"$folders"
   rm -rf "$deps/gmp-build" "$deps/mpfr-build"
@@ -100,6 +116,7 @@ if [[ ! -f $prefix/lib/libmpfr.a ]]; then
     exit 1
   }
 fi
+flock -u 4
 
 echo "== the calculator's module (calc/ and web/calculator.cpp)"
 # The calculation throws at its failure points: C++ exceptions on, in
@@ -109,22 +126,24 @@ echo "== the calculator's module (calc/ and web/calculator.cpp)"
 # module's script grew by 8 kB). -O3 rather than -Os: twice as quick for
 # 1 kB more, compressed. No hardening flags: wasm has no return addresses
 # in memory to protect and no relocations to make read-only.
-emcmake cmake -S . -B "$deps/module" -DCMAKE_BUILD_TYPE=Release \
+emcmake cmake -S . -B "$module" -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_CXX_FLAGS="-fwasm-exceptions" -DMPFR_INCLUDE_DIR="$prefix/include" \
   -DMPFR_LIBRARY="$prefix/lib/libmpfr.a" -DGMP_LIBRARY="$prefix/lib/libgmp.a" \
   -DCONOLUX_PORTABLE_EXTENDED=ON -DCONOLUX_CALCULATOR_ONLY=ON -DCONOLUX_GUI=OFF \
-  -DCONOLUX_TESTS=OFF -DCONOLUX_BENCHMARKS=OFF -DCONOLUX_HARDENING=OFF >"$deps/module.log" 2>&1 || {
-  echo "web.sh: configuring the module failed; see $deps/module.log" >&2
+  -DCONOLUX_TESTS=OFF -DCONOLUX_BENCHMARKS=OFF -DCONOLUX_HARDENING=OFF >"$module.log" 2>&1 || {
+  echo "web.sh: configuring the module failed; see $module.log" >&2
   exit 1
 }
-cmake --build "$deps/module" -j"$jobs" --target conolux-web
+cmake --build "$module" -j"$jobs" --target conolux-web
 
 echo "== the page"
+# Made afresh, so that nothing of an earlier build or layout stays in it.
+rm -rf "$out"
+mkdir -p "$out"
 site_files=(conolux.js conolux.wasm calculator.js index.html page.js manifest.webmanifest
   lamp.jpg lamp@2x.jpg lamp@3x.jpg)
-rm -rf "$out/reference" "$out/icon"
 mkdir -p "$out/reference" "$out/icon"
-cp "$deps/module/web/conolux.js" "$deps/module/web/conolux.wasm" "$out/"
+cp "$module/web/conolux.js" "$module/web/conolux.wasm" "$out/"
 cp web/calculator.js web/page.js web/manifest.webmanifest "$out/"
 cp assets/lamp.jpg assets/lamp@2x.jpg assets/lamp@3x.jpg "$out/"
 cp assets/icon/conolux.svg assets/icon/conolux-*.png "$out/icon/"
@@ -151,13 +170,13 @@ case $mode in
     ;;
   compare)
     echo "== conolux-calc under node against build/'s, $lines lines per separator"
-    cmake --build "$deps/module" -j"$jobs" --target conolux-calc
+    cmake --build "$module" -j"$jobs" --target conolux-calc
     # Node's own fetch cannot read a path, so the module reads its wasm
     # from the file system, as it does without fetch.
     printf '#!/bin/sh\nexec node --no-experimental-fetch %q "$@"\n' \
-      "$deps/module/cli/conolux-calc.js" > "$deps/conolux-calc-node"
-    chmod +x "$deps/conolux-calc-node"
-    bash scripts/compare-batch.sh "$lines" 7 "$deps/conolux-calc-node"
+      "$module/cli/conolux-calc.js" > "$module/conolux-calc-node"
+    chmod +x "$module/conolux-calc-node"
+    bash scripts/compare-batch.sh "$lines" 7 "$module/conolux-calc-node"
     ;;
 esac
 echo "$out" >&3

@@ -1,0 +1,71 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The correctly rounded double functions: MPFR rounds each result once to 53
+// bits in double's exponent range, then to the subnormal precision, which is
+// exactly the rounding of IEEE 754 double arithmetic.
+#include "double_functions.h"
+
+#include <mpfr.h>
+
+namespace conolux::correctly_rounded {
+namespace {
+
+using Unary = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t);
+using Binary = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_srcptr, mpfr_rnd_t);
+
+// Sets double's exponent range for the life of the object and gives the
+// caller's back: the smallest subnormal 2^-1074 is 0.1 × 2^-1073, the
+// largest double lies just below 2^1024.
+class DoubleExponentRange {
+ public:
+  DoubleExponentRange() : emin_(mpfr_get_emin()), emax_(mpfr_get_emax()) {
+    mpfr_set_emin(-1073);
+    mpfr_set_emax(1024);
+  }
+  ~DoubleExponentRange() {
+    mpfr_set_emin(emin_);
+    mpfr_set_emax(emax_);
+  }
+  DoubleExponentRange(const DoubleExponentRange&) = delete;
+  DoubleExponentRange& operator=(const DoubleExponentRange&) = delete;
+
+ private:
+  mpfr_exp_t emin_, emax_;
+};
+
+double Rounded(Unary operation, double x) {
+  const DoubleExponentRange range;
+  MPFR_DECL_INIT(argument, 53);  // on the stack: no allocation per call
+  MPFR_DECL_INIT(result, 53);
+  mpfr_set_d(argument, x, MPFR_RNDN);  // exact: both are 53 bits wide
+  const int ternary = operation(result, argument, MPFR_RNDN);
+  mpfr_subnormalize(result, ternary, MPFR_RNDN);
+  return mpfr_get_d(result, MPFR_RNDN);  // exact again
+}
+
+double Rounded(Binary operation, double x, double y) {
+  const DoubleExponentRange range;
+  MPFR_DECL_INIT(first, 53);
+  MPFR_DECL_INIT(second, 53);
+  MPFR_DECL_INIT(result, 53);
+  mpfr_set_d(first, x, MPFR_RNDN);
+  mpfr_set_d(second, y, MPFR_RNDN);
+  const int ternary = operation(result, first, second, MPFR_RNDN);
+  mpfr_subnormalize(result, ternary, MPFR_RNDN);
+  return mpfr_get_d(result, MPFR_RNDN);
+}
+
+}  // namespace
+
+double Sin(double x) { return Rounded(mpfr_sin, x); }
+double Cos(double x) { return Rounded(mpfr_cos, x); }
+double Tan(double x) { return Rounded(mpfr_tan, x); }
+double Asin(double x) { return Rounded(mpfr_asin, x); }
+double Acos(double x) { return Rounded(mpfr_acos, x); }
+double Atan(double x) { return Rounded(mpfr_atan, x); }
+double Atan2(double y, double x) { return Rounded(mpfr_atan2, y, x); }
+double Exp(double x) { return Rounded(mpfr_exp, x); }
+double Log(double x) { return Rounded(mpfr_log, x); }
+double Log10(double x) { return Rounded(mpfr_log10, x); }
+double Pow(double base, double exponent) { return Rounded(mpfr_pow, base, exponent); }
+
+}  // namespace conolux::correctly_rounded

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The correctly rounded double functions: MPFR rounds each result once to 53
 // bits in double's exponent range, then to the subnormal precision, which is
-// exactly the rounding of IEEE 754 double arithmetic.
+// exactly the rounding of IEEE 754 double arithmetic. Atan and Atan2 try
+// the quick evaluation of double_atan.cpp first.
 #include "double_functions.h"
 
 #include <mpfr.h>
+
+#include "double_atan.h"
 
 namespace conolux::correctly_rounded {
 namespace {
@@ -61,8 +64,17 @@ double Cos(double x) { return Rounded(mpfr_cos, x); }
 double Tan(double x) { return Rounded(mpfr_tan, x); }
 double Asin(double x) { return Rounded(mpfr_asin, x); }
 double Acos(double x) { return Rounded(mpfr_acos, x); }
-double Atan(double x) { return Rounded(mpfr_atan, x); }
-double Atan2(double y, double x) { return Rounded(mpfr_atan2, y, x); }
+// atan x = atan2(x, 1), for every x.
+double Atan(double x) {
+  double value;
+  if (detail::RoundSurely(detail::ApproximateAtan2(x, 1.0), &value)) return value;
+  return Rounded(mpfr_atan, x);
+}
+double Atan2(double y, double x) {
+  double value;
+  if (detail::RoundSurely(detail::ApproximateAtan2(y, x), &value)) return value;
+  return Rounded(mpfr_atan2, y, x);
+}
 double Exp(double x) { return Rounded(mpfr_exp, x); }
 double Log(double x) { return Rounded(mpfr_log, x); }
 double Log10(double x) { return Rounded(mpfr_log10, x); }

@@ -16,7 +16,11 @@
 //   correctly_rounded::Pow(-8.0, 1.0 / 3) -> NaN (a negative base, an exponent not an integer)
 //   correctly_rounded::Log(0.0)           -> -inf;  Log(-1.0) -> NaN
 //
-// Each comes from MPFR, a microsecond or a few a call.
+// Atan and Atan2 run often (a lamp's direction from every point of a room's
+// grid): they come from a quick evaluation in double-double arithmetic with a
+// proven error bound (double_atan.cpp), and from MPFR only when that bound
+// cannot tell the rounding, about one call in 500. The others always come
+// from MPFR, some microseconds a call.
 // Thread-safe where MPFR is built thread-safe (Debian's is).
 #pragma once
 

@@ -5,6 +5,8 @@
 // modules use.
 #include "calc/double_functions.h"
 
+#include "calc/double_atan.h"
+
 #include <gtest/gtest.h>
 #include <mpfr.h>
 
@@ -156,6 +158,57 @@ TEST(DoubleFunctions, Atan2AndPowAgreeWithMpfrOnRandomArguments) {
     ASSERT_TRUE(SameDouble(cr::Pow(base, exponent), Reference(mpfr_pow, base, exponent)))
         << std::hexfloat << base << " " << exponent;
   }
+}
+
+// |hi + lo - atan2(y, x)| / (bound · |hi|), atan2 taken to 256 bits.
+double ErrorOverBound(const detail::DoubleDouble& approximation, double y, double x) {
+  mpfr_t exact, approximate;
+  mpfr_inits2(256, exact, approximate, static_cast<mpfr_ptr>(nullptr));
+  MPFR_DECL_INIT(first, 53);
+  MPFR_DECL_INIT(second, 53);
+  mpfr_set_d(first, y, MPFR_RNDN);
+  mpfr_set_d(second, x, MPFR_RNDN);
+  mpfr_atan2(exact, first, second, MPFR_RNDN);
+  mpfr_set_d(approximate, approximation.hi, MPFR_RNDN);
+  mpfr_add_d(approximate, approximate, approximation.lo, MPFR_RNDN);  // exact at 256 bits
+  mpfr_sub(approximate, approximate, exact, MPFR_RNDN);
+  mpfr_div_d(approximate, approximate, approximation.relativeBound * std::fabs(approximation.hi), MPFR_RNDN);
+  const double ratio = std::fabs(mpfr_get_d(approximate, MPFR_RNDN));
+  mpfr_clears(exact, approximate, static_cast<mpfr_ptr>(nullptr));
+  return ratio;
+}
+
+// The quick atan2 stays well within its bound, on random directions and on
+// those that stress its reduction: ratios on and beside the table's points
+// k/128, beside 1 (where the quadrant turns) and tiny ones, in every
+// quadrant. Where it rounds, it rounds as MPFR does.
+TEST(DoubleFunctions, QuickAtan2StaysWithinItsBound) {
+  std::mt19937_64 random(33);
+  std::uniform_int_distribution<int> step(0, 128), nudge(-4, 4), kind(0, 3);
+  double worst = 0;
+  int quick = 0, cases = 0;
+  for (int i = 0; i < 60000; ++i) {
+    double y, x = RandomDouble(random, -20, 20);
+    switch (kind(random)) {
+      case 0: y = RandomDouble(random, -20, 20); break;
+      case 1: y = x * (step(random) / 128.0) + nudge(random) * std::fabs(x) * 0x1p-52; break;
+      case 2: y = x * RandomDouble(random, -300, -200); break;
+      default: y = x * (1 + nudge(random) * 0x1p-52); break;
+    }
+    if (random() & 1) std::swap(x, y);
+    const detail::DoubleDouble approximation = detail::ApproximateAtan2(y, x);
+    if (!approximation.usable) continue;
+    ++cases;
+    worst = std::max(worst, ErrorOverBound(approximation, y, x));
+    double rounded;
+    if (detail::RoundSurely(approximation, &rounded)) {
+      ++quick;
+      ASSERT_TRUE(SameDouble(rounded, Reference(mpfr_atan2, y, x))) << std::hexfloat << y << " " << x;
+    }
+  }
+  EXPECT_LT(worst, 1.0 / 8) << "the error analysis of double_atan.cpp no longer holds with its margin";
+  EXPECT_GT(cases, 50000);
+  EXPECT_GT(quick, cases * 0.99);  // MPFR for the few near a halfway point
 }
 
 }  // namespace

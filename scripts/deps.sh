@@ -14,6 +14,7 @@
 #   deps.sh web                  scripts/web.sh
 #   deps.sh web-check            scripts/web-check.sh
 #   deps.sh windows-installer    scripts/windows-installer.sh
+#   deps.sh reference            reference/src/build.sh
 # Only the packages need root: as root it installs them, with sudo it uses sudo
 # for apt-get alone, and otherwise it prints the command to run as root and
 # stops.
@@ -120,6 +121,11 @@ screen_reader=(
   xvfb xauth x11-utils xdotool openbox locales
 )
 
+# Regenerating the reference documents and the worksheet from their sources
+# (reference/src/build.sh): LibreOffice prints the documents to PDF and writes
+# the worksheet; poppler-utils reads the PDF files back for the checks.
+reference=(libreoffice-writer libreoffice-calc python3 fonts-liberation poppler-utils)
+
 case ${1:-run} in
   run) packages=("${build_and_run[@]}") ;;
   package) packages=("${build_and_run[@]}" "${packaging[@]}") ;;
@@ -131,8 +137,9 @@ case ${1:-run} in
   web) packages=("${web[@]}") ;;
   web-check) packages=("${build_and_run[@]}" "${web[@]}" "${web_check[@]}") ;;
   windows-installer) packages=("${windows_installer[@]}") ;;
+  reference) packages=("${reference[@]}") ;;
   *)
-    echo "usage: deps.sh [run|package|test|orca|cross-arm64|cross-arm64-window|cross-windows|web|web-check|windows-installer]" >&2
+    echo "usage: deps.sh [run|package|test|orca|cross-arm64|cross-arm64-window|cross-windows|web|web-check|windows-installer|reference]" >&2
     exit 2
     ;;
 esac

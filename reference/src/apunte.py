@@ -42,7 +42,7 @@ from xml.sax.saxutils import escape
 TEXT_WIDTH_CM = 17.0
 
 # The edition of the notes, printed at the foot of every page.
-EDITION = "versión 3, diciembre de 2026"
+EDITION = "versión 4, diciembre de 2026"
 AUTHOR = "Conolux"
 
 HEAD = """<?xml version="1.0" encoding="UTF-8"?>
@@ -71,7 +71,7 @@ HEAD = """<?xml version="1.0" encoding="UTF-8"?>
  <style:default-style style:family="table-cell"><style:table-cell-properties style:vertical-align="middle"/></style:default-style>
  <style:style style:name="Standard" style:family="paragraph" style:class="text"/>
  <style:style style:name="Cuerpo" style:family="paragraph" style:parent-style-name="Standard">
-  <style:paragraph-properties fo:margin-top="0cm" fo:margin-bottom="0.2cm" fo:line-height="128%" fo:text-align="justify"/>
+  <style:paragraph-properties fo:margin-top="0cm" fo:margin-bottom="0.2cm" fo:line-height="128%" fo:text-align="start"/>
  </style:style>
  <style:style style:name="CuerpoSigue" style:family="paragraph" style:parent-style-name="Cuerpo">
   <style:paragraph-properties fo:keep-with-next="always"/>
@@ -182,7 +182,7 @@ EXAMPLE_HEADER = ["Caso", "Flujo (lm)", "Ángulo (°)", "Distancia (m)",
                   "Diámetro (m)", "Área (m²)", "Lado (m)", "Intensidad (cd)",
                   "Iluminancia (lx)"]
 # Wide enough that no case name and no number wraps inside its cell.
-EXAMPLE_WIDTHS = [3.8, 1.15, 1.2, 1.65, 1.65, 1.4, 1.25, 1.95, 1.95]
+EXAMPLE_WIDTHS = [3.3, 1.45, 1.2, 1.65, 1.65, 1.4, 1.25, 2.15, 1.95]
 # The columns typed into the calculator are green like its entry boxes.
 EXAMPLE_HEADER_STYLES = ["CeldaCab"] + ["CeldaCabEntrada"] * 3 + ["CeldaCab"] * 5
 
@@ -221,9 +221,23 @@ def keep_numbers_whole(text):
     return UNIT_BLANK.sub("\u00a0", GROUP_BLANK.sub("\u00a0", text))
 
 
+# A designation of a rule or a standard ("ITC-BT-27", "UNE-EN 1838:2013",
+# "tabla 3.1-HE3", "Reglamento (UE) 2019/2020") is read as one word: its
+# hyphens become no-break hyphens and the blank before its number a no-break
+# space, so that no line ends inside it.
+DESIGNATION_HYPHEN = re.compile(r"(?<=\b[A-Z]{2})-(?=[A-Z0-9])|(?<=\b[A-Z]{3})-(?=[A-Z0-9])|(?<=\d\.\d)-(?=HE)"
+                                r"|(?<=\d)-(?=\d)")
+DESIGNATION_BLANK = re.compile(r"\b(EN|ISO|IEC|CIE|SUA|HE|UE\)|Decreto|tabla|anexo) (?=[0-9IVX])")
+
+
+def keep_designations_whole(text):
+    return DESIGNATION_BLANK.sub("\\1\u00a0", DESIGNATION_HYPHEN.sub("\u2011", text))
+
+
 def para(style, text):
     if style in ("Cuerpo", "CuerpoSigue", "Lista", "Nota"):
         text = keep_formulas_whole(text)
+    text = keep_designations_whole(text)
     return '<text:p text:style-name="%s">%s</text:p>\n' % (style, inline(keep_numbers_whole(text)))
 
 
@@ -294,10 +308,21 @@ class Document:
         self.body.append(para("PieFigura", "Figura %d. %s" % (self.frames, caption)))
 
     def example_table(self, doc):
-        rows = [r[1:] for r in self.examples if r[0] == doc]
+        # The calculator shows 116049,523; the tables group the thousands of
+        # a long number as the text does, 116 049,523.
+        rows = [[r[1]] + [grouped(n) for n in r[2:]] for r in self.examples if r[0] == doc]
         if not rows:
             raise SystemExit("no examples for %s" % doc)
         self.table(EXAMPLE_HEADER, rows, "lrrrrrrrr", EXAMPLE_WIDTHS, header_styles=EXAMPLE_HEADER_STYLES)
+
+
+def grouped(number):
+    """A decimal-comma number with the thousands of a five-digit or longer
+    whole part set off by no-break spaces: "116\u00a0049,523"."""
+    whole, comma, decimals = number.partition(",")
+    if len(whole) > 4 and whole.isdigit():
+        whole = re.sub(r"(?<=\d)(?=(\d{3})+$)", "\u00a0", whole)
+    return whole + comma + decimals
 
 
 def lux_text(value):

@@ -4,9 +4,9 @@
 # folder. Run it after editing a source and commit the generated files: the
 # program and its tests need none of these tools.
 #
-# Needs (Debian 12; iconv and sed come with every installation):
-#   apt-get install --no-install-recommends \
-#     libreoffice-writer libreoffice-calc python3 fonts-liberation poppler-utils
+# Needs (Debian 12; iconv and sed come with every installation), which
+# `bash scripts/deps.sh reference` installs:
+#   libreoffice-writer libreoffice-calc python3 fonts-liberation poppler-utils
 set -euo pipefail
 
 src=$(cd "$(dirname "$0")" && pwd)

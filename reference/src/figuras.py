@@ -298,11 +298,14 @@ def led_circuit():
     b += line(75, 120, 125, 120, "#1a1a1a", 3) + line(87, 135, 113, 135, "#1a1a1a", 3)
     b += line(75, 150, 125, 150, "#1a1a1a", 3) + line(87, 165, 113, 165, "#1a1a1a", 3)
     b += line(100, 165, 100, 180, "#1a1a1a", 2)
-    b += text(62, 152, "Vs", 24, "end", BLUE, "bold") + text(132, 116, "+", 20, "start")
+    # Symbols with their subscripts set smaller and lower, as printed.
+    b += text(48, 152, "V", 24, "end", BLUE, "bold") + text(49, 159, "s", 16, "start", BLUE, "bold")
+    b += text(132, 116, "+", 20, "start")
     b += line(100, 60, 230, 60, "#1a1a1a", 2)
-    # Resistor.
-    zig = "230,60 240,45 260,75 280,45 300,75 320,45 340,75 350,60"
-    b += '<polyline points="%s" fill="none" stroke="#1a1a1a" stroke-width="2"/>\n' % zig
+    # Resistor: the rectangle of IEC 60617, the symbol used in Spain (the
+    # zigzag is the American one).
+    b += line(230, 60, 245, 60, "#1a1a1a", 2) + line(335, 60, 350, 60, "#1a1a1a", 2)
+    b += '<rect x="245" y="48" width="90" height="24" fill="#ffffff" stroke="#1a1a1a" stroke-width="2"/>\n'
     b += text(290, 30, "R", 24, colour=BLUE, weight="bold")
     b += line(350, 60, 480, 60, "#1a1a1a", 2) + line(480, 60, 480, 115, "#1a1a1a", 2)
     # LED pointing down.
@@ -314,7 +317,7 @@ def led_circuit():
     b += text(446, 104, "ánodo", 16, "end", GREY) + text(446, 172, "cátodo", 16, "end", GREY)
     b += line(100, 250, 480, 250, "#1a1a1a", 2)
     b += dimension(580, 115, 580, 155, "", colour="#c0392b")
-    b += text(592, 135, "Vf", 20, "start", "#c0392b", "bold")
+    b += text(592, 135, "V", 20, "start", "#c0392b", "bold") + text(606, 141, "f", 14, "start", "#c0392b", "bold")
     b += text(592, 156, "caída directa", 16, "start", "#c0392b")
     b += text(290, 100, "I →", 20, colour="#c0392b")
     return svg(w, h, b)

@@ -64,6 +64,11 @@ std::string PdfText(const std::string& file) {
              " - 2>&1");
 }
 
+// The text in reading order, a table cell's lines one after another.
+std::string PdfReadingText(const std::string& file) {
+  return RunCommand(std::string(CONOLUX_PDFTOTEXT) + " " + ShellQuote((kReferenceDir / file).string()) + " - 2>&1");
+}
+
 std::string CollapseBlanks(const std::string& text) {
   return std::regex_replace(text, std::regex("\\s+"), " ");
 }
@@ -436,10 +441,36 @@ constexpr ForbiddenText kForbiddenTexts[] = {
     {ForbiddenText::kProse, "LEDSALTABRILLO.pdf", "tome la cuenta como un mínimo", "say what the figure is the least of"},
     {ForbiddenText::kProse, "CuantosLuxdebotenerDUREDAVE1.pdf", "Lo nuevo de la edición de 2022",
      "cylindrical and wall values were in the 2011 edition already"},
+    {ForbiddenText::kLines, "",
+     "(ITC|BT|EA|EN|UNE|DB|HE3?|SUA|[0-9]\\.[0-9])-[ \t]*\n|"
+     "(\\b(EN|UNE-EN|ISO|IEC|CIE|SUA|HE|Decreto|ITC-BT|ITC-EA)|\\(UE\\))[ \t]*\n[ \t]*[0-9]",
+     "a designation split across two lines (ITC-/BT-27, tabla 3.1-/HE3, (EN/1838): keep it together"},
+    {ForbiddenText::kProse, "usodeLED.pdf", "ninguno hasta 2 W|0,4 hasta 5 W|0,5 hasta 25 W",
+     "the displacement-factor steps of the repealed Regulation 1194/2012, not those of 2019/2020"},
+    {ForbiddenText::kProse, "BombillasLED27.pdf", "no puede ir sobre la bañera",
+     "the space above volume 1, from 2.25 m up to the ceiling or 3 m, is volume 2, where a 230 V IPX4 luminaire is allowed"},
+    {ForbiddenText::kProse, "BombillasLED27.pdf", "Lo que ya no se fabrica",
+     "the rule forbids placing on the market, not making"},
+    {ForbiddenText::kProse, "", "(intensidad (es máxima en el eje y )?baja (del eje al borde|hacia el borde)[^.]*?(así que|porque|:)|"
+                               "porque (la|su) intensidad baja del eje al borde)",
+     "with the same flux in the cone, falling intensity would put more at the centre; the cause is the half-peak angle "
+     "and the flux outside it"},
+    {ForbiddenText::kProse, "CuantosLuxdebotenerDUREDAVE1.pdf", "banda central[^.]*?\\(CTE SUA 4; ITC-BT-28",
+     "ITC-BT-28 sets 1 lx on the escape route's axis, not the 0.5 lx of its central band"},
+    {ForbiddenText::kProse, "", "[^-]EN 1838", "in Spain the standard is UNE-EN 1838, cited with its year"},
+    {ForbiddenText::kProse, "", "cualquiera sea\\b", "cualquiera que sea"},
+    {ForbiddenText::kProse, "", "lux por hora", "the exposure is in lux hora (lx·h), a product, not a rate"},
+    {ForbiddenText::kProse, "LEDSALTABRILLO.pdf", "veces más luz", "a lens adds no light: it concentrates the intensity"},
 };
 
 const char* const kMenuCaptions[] = {"¿Cuantos LUX necesito 1?", "¿Cuantos LUX necesito 2?", "Escalas Kelvin de Luz",
                                      "Espectro Electromagnètico", "Lamparas LED E27"};
+
+// The prose with its no-break spaces (between a number and its unit, inside
+// a designation) read as plain blanks, as a reader reads them.
+std::string Prose(const std::string& laidOut) {
+  return std::regex_replace(CollapseBlanks(laidOut), std::regex("\u00a0"), " ");
+}
 
 std::string WithoutMenuCaptions(std::string text) {
   for (const char* caption : kMenuCaptions)
@@ -453,7 +484,7 @@ TEST(DocumentText, NoneOfTheKnownSlips) {
                                "CuantosLuxdebotenerDUREDAVE1.pdf", "EquivalenciaLumenLux.pdf"};
   for (const char* pdf : kPdfs) {
     const std::string laidOut = PdfText(pdf);
-    const std::string prose = WithoutMenuCaptions(CollapseBlanks(laidOut));
+    const std::string prose = WithoutMenuCaptions(Prose(laidOut));
     for (const auto& forbidden : kForbiddenTexts) {
       if (*forbidden.document != '\0' && std::string(forbidden.document) != pdf) continue;
       const std::string& text = forbidden.scope == ForbiddenText::kLines ? laidOut : prose;
@@ -461,6 +492,42 @@ TEST(DocumentText, NoneOfTheKnownSlips) {
       if (std::regex_search(text, m, std::regex(forbidden.pattern)))
         ADD_FAILURE() << pdf << ": \"" << std::regex_replace(m.str(), std::regex("\n"), "\\n") << "\": " << forbidden.why;
     }
+  }
+}
+
+// What the regulations and the physics say, which an earlier edition got
+// wrong: each pattern must be found in its document's prose.
+struct RequiredText {
+  const char* document;
+  const char* pattern;  // ECMAScript regular expression
+  const char* what;
+};
+
+constexpr RequiredText kRequiredTexts[] = {
+    {"usodeLED.pdf", "artículo 3 y anexo II[^.]*ninguno hasta 5 W; 0,5 de más de 5 W a 10 W; "
+                     "0,7 de más de 10 W a 25 W, y 0,9 por encima de 25 W",
+     "the displacement-factor steps of Regulation (EU) 2019/2020, Annex II"},
+    {"BombillasLED27.pdf", "encima del volumen 1, desde 2,25 m hasta el techo o hasta 3 m",
+     "the space above volume 1 up to the ceiling or 3 m is volume 2"},
+    {"BombillasLED27.pdf", "2,4 m más allá del volumen 2", "volume 3 in the bathroom table"},
+    {"BombillasLED27.pdf", "se quita el cebador", "the starter goes with an LED tube"},
+    {"BombillasLED27.pdf", "etiqueta[^.]*no admite tubos fluorescentes",
+     "a luminaire rewired for mains LED tubes is labelled against fluorescent tubes"},
+    {"CuantosLuxdebotenerDUREDAVE1.pdf", "1 lx en el suelo a lo largo del eje \\(CTE SUA 4; ITC-BT-28, apartado 3\\.1\\.1",
+     "1 lx on the escape route's axis, from SUA 4 and ITC-BT-28"},
+    {"BombillasLED27.pdf", "mitad del flujo sale fuera de ese cono", "the cause of the beam's lower centre"},
+    {"CuantosLumenesNecesito.pdf", "mitad del flujo sale fuera de ese cono", "the cause of the beam's lower centre"},
+    {"CuantosLuxdebotenerDUREDAVE1.pdf", "mitad de su flujo sale fuera de ese cono", "the cause of the beam's lower centre"},
+    {"EquivalenciaLumenLux.pdf", "mitad del flujo sale fuera de ese cono", "the cause of the beam's lower centre"},
+};
+
+TEST(DocumentText, StatesWhatTheRulesAndTheBeamSay) {
+  std::map<std::string, std::string> prose;
+  for (const auto& required : kRequiredTexts) {
+    auto& text = prose[required.document];
+    if (text.empty()) text = Prose(PdfReadingText(required.document));
+    EXPECT_TRUE(std::regex_search(text, std::regex(required.pattern)))
+        << required.document << " lacks " << required.what << ": /" << required.pattern << "/";
   }
 }
 
@@ -670,8 +737,17 @@ TEST(QuotedExamples, EachDocumentPrintsItsExamples) {
     std::string pattern = "(^|\\s)";
     std::vector<std::string> cells(example.entries.begin(), example.entries.end());
     cells.insert(cells.end(), example.results.begin(), example.results.end());
-    for (size_t i = 0; i < cells.size(); ++i)
-      pattern += (i ? " +" : "") + std::regex_replace(cells[i], std::regex("[.^$|()\\[\\]{}*+?\\\\]"), "\\$&");
+    // A long number may be grouped by thousands with no-break spaces.
+    for (size_t i = 0; i < cells.size(); ++i) {
+      const std::string cell = std::regex_replace(cells[i], std::regex("[.^$|()\\[\\]{}*+?\\\\]"), "\\$&");
+      const size_t whole = std::min(cell.find(','), cell.size());
+      std::string grouped;
+      for (size_t k = 0; k < cell.size(); ++k) {
+        if (k > 0 && k < whole && whole > 4 && (whole - k) % 3 == 0) grouped += "(?: |\u00a0)?";
+        grouped += cell[k];
+      }
+      pattern += (i ? " +" : "") + grouped;
+    }
     pattern += "($|\\s)";
     EXPECT_TRUE(std::regex_search(text, std::regex(pattern)))
         << example.document << ".pdf lacks the row of \"" << example.label << "\"";
@@ -822,16 +898,20 @@ TEST_F(WorksheetTest, StoresTheResultsAViewerShowsWithoutRecalculating) {
   }
 }
 
+// The lamps of the worksheet's beam table, rows 6 to 11, as typed with a
+// decimal point: examples of the documents for which the sheet, in double
+// precision, and the calculator, in floats, show the same digits.
+const std::array<std::array<std::string, 3>, 6> kBeamRows{{{"50", "38", "4"},
+                                                           {"800", "24", "2"},
+                                                           {"1000", "60", "3"},
+                                                           {"1400", "40", "3"},
+                                                           {"450", "36", "1.5"},
+                                                           {"1000", "60", "2"}}};
+
 TEST_F(WorksheetTest, BeamTableShowsWhatTheCalculatorShows) {
-  // The sheet computes in double precision and the calculator stores floats;
-  // the rows are lamps for which both show the same digits, the side of the
-  // square with two to four decimals like the calculator's "Lado".
-  const std::array<std::array<std::string, 3>, 6> rows{{{"50", "38", "4"},
-                                                       {"800", "24", "2"},
-                                                       {"1000", "60", "3"},
-                                                       {"1400", "40", "3"},
-                                                       {"450", "36", "1.5"},
-                                                       {"1000", "60", "2.05"}}};
+  // The side of the square with two to four decimals like the calculator's
+  // "Lado".
+  const auto& rows = kBeamRows;
   const std::array<std::string, 5> columns{"D", "E", "F", "H", "I"};
   for (size_t i = 0; i < rows.size(); ++i) {
     const auto texts = CalculatorTexts(rows[i], '.');
@@ -845,6 +925,47 @@ TEST_F(WorksheetTest, BeamTableShowsWhatTheCalculatorShows) {
       }
       EXPECT_EQ(text, texts[k]) << "row " << 6 + i << " column " << columns[k];
     }
+  }
+}
+
+TEST_F(WorksheetTest, BeamRowsNameTheExampleTheyComeFrom) {
+  // Each lamp of the beam table is labelled "«Document title»: case", a case
+  // that the documents quote with the same entries. Cell texts whose
+  // characters all fit in Latin-1 are stored as 8-bit characters.
+  const std::map<std::string, std::string> kTitles{
+      {"EquivalenciaLumenLux", "De lúmenes a lux"},
+      {"BombillasLED27", "Lámparas LED con rosca E27"},
+      {"CuantosLumenesNecesito", "¿Cuántos lúmenes necesito?"},
+      {"CuantosLuxdebotenerDUREDAVE1", "¿Cuántos lux debe tener un local?"},
+      {"LEDSALTABRILLO", "LED de alto brillo y de potencia"}};
+  const auto latin1 = [](const std::string& utf8) {
+    std::string out;
+    for (size_t i = 0; i < utf8.size(); ++i) {
+      const auto c = static_cast<unsigned char>(utf8[i]);
+      if ((c & 0xE0) == 0xC0 && i + 1 < utf8.size()) {
+        out += static_cast<char>(((c & 0x1F) << 6) | (static_cast<unsigned char>(utf8[++i]) & 0x3F));
+      } else {
+        out += static_cast<char>(c);
+      }
+    }
+    return out;
+  };
+  const auto examples = LoadQuotedExamples();
+  for (const auto& row : kBeamRows) {
+    std::array<std::string, 3> typed;
+    for (size_t k = 0; k < typed.size(); ++k) typed[k] = std::regex_replace(row[k], std::regex("\\."), ",");
+    std::vector<std::string> labels;
+    for (const auto& example : examples)
+      if (example.entries == typed && kTitles.contains(example.document))
+        labels.push_back("«" + kTitles.at(example.document) + "»: " + example.label);
+    ASSERT_FALSE(labels.empty()) << row[0] << " lm, " << row[1] << "°, " << row[2]
+                                 << " m: a row that no document quotes";
+    const bool labelled = std::any_of(labels.begin(), labels.end(), [&](const std::string& label) {
+      return bytes_.find(latin1(label)) != std::string::npos;
+    });
+    std::string expected;
+    for (const auto& label : labels) expected += " \"" + label + "\"";
+    EXPECT_TRUE(labelled) << row[0] << " lm, " << row[1] << "°, " << row[2] << " m: labelled none of" << expected;
   }
 }
 

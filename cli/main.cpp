@@ -8,6 +8,7 @@
 #include "cli/chart.h"
 #include "cli/feet.h"
 #include "cli/options.h"
+#include "cli/room.h"
 #include "cli/single.h"
 #include "cli/solve.h"
 #include "cli/standard_streams.h"
@@ -35,6 +36,9 @@ int main(int argc, char** argv) {
       return RunSolveDistance(entries[0], entries[1], entries[2], separator);
     case Mode::Chart:
       return RunChart(entries[0], entries[1], request.chartTo, request.chartSvg, separator);
+    case Mode::Room: return RunRoom(request);
+    case Mode::Aim: return RunAim(request);
+    case Mode::Grid: return RunGrid(request);
   }
   return kExitFailure;  // not reached: every mode is handled above
 }

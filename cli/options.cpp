@@ -17,6 +17,11 @@ const char kUsage[] =
     "       conolux-calc --solve-distance [--separator C] LUX FLUX ANGLE\n"
     "       conolux-calc --chart [--separator C] [--to METRES] [--svg FILE]\n"
     "                    FLUX ANGLE\n"
+    "       conolux-calc --room [--work-plane P] [--mf M] [--uf U] [--separator C]\n"
+    "                    LENGTH WIDTH HEIGHT LUX FLUX\n"
+    "       conolux-calc --aim [--separator C] FLUX ANGLE DISTANCE TILT\n"
+    "       conolux-calc --grid [--work-plane P] [--mf M] [--svg FILE] [--separator C]\n"
+    "                    LENGTH WIDTH HEIGHT NX NY (FLUX ANGLE | --lamp FILE)\n"
     "\n"
     "FLUX in lumen, ANGLE (full beam opening) in degrees, DISTANCE in metres.\n"
     "Prints the diameter and area of the lit circle, the side of the square of\n"
@@ -39,7 +44,22 @@ const char kUsage[] =
     "even at 1 mm, or an answer beyond 4611686018427387.904 lumen or metres.\n"
     "With --chart, prints the beam chart: a header line, then for 1, 2, ... METRES\n"
     "(5 by default, at most 100) the distance, the diameter and the lux, TAB-\n"
-    "separated, as single mode computes them; --svg also draws it into FILE.\n";
+    "separated, as single mode computes them; --svg also draws it into FILE.\n"
+    "With --room, the lumen method for a LENGTH x WIDTH m room lit to LUX by\n"
+    "luminaires of FLUX lm at HEIGHT m above the floor: the room index K, the\n"
+    "utilisation factor (from the table for direct light, K 0.6 to 5.0, or U),\n"
+    "the total flux, the luminaires needed, their mean lux, and a grid for them.\n"
+    "P is the work plane's height (0.8 m by default), M the maintenance factor\n"
+    "(0.8 by default).\n"
+    "With --aim, a lamp DISTANCE m from a plane, its axis TILT degrees from the\n"
+    "plane's perpendicular: the axis length, the near and far ends of the lit\n"
+    "ellipse from the foot of the perpendicular, its width on the axis, and the\n"
+    "lux on the axis and at both ends.\n"
+    "With --grid, NX x NY lamps at the centres of equal cells of the room, aimed\n"
+    "down: a uniform cone of FLUX lm and ANGLE degrees, or the lamp of an IES or\n"
+    "EULUMDAT FILE; direct light only, times M, on a grid of points over the\n"
+    "work plane 0.5 m in from the walls. Prints the points, the mean and least\n"
+    "lux and the uniformity (least / mean); --svg draws the plan into FILE.\n";
 
 // ASCII punctuation, whatever the locale: a letter as the separator would
 // make "1a5" a number and "1.5" not, which nobody asks for on purpose.
@@ -55,10 +75,64 @@ struct Flags {
   const char* solve = nullptr;  // "--solve-flux" or "--solve-distance"
   const char* to = nullptr;
   const char* svg = nullptr;
+  const char* room = nullptr;  // "--room", "--aim" or "--grid"
+  const char* workPlane = nullptr;
+  const char* mf = nullptr;
+  const char* uf = nullptr;
+  const char* lamp = nullptr;
 };
+
+// Whether an option that takes a value was on the command line.
+bool Given(const char* value) { return value != nullptr; }
+
+// Picks --room, --aim or --grid with their options, or names the first
+// problem.
+const char* ChooseRoomMode(const Flags& flags, Request& request) {
+  const std::string_view tool = flags.room;
+  if (flags.batch || flags.solve != nullptr || flags.feet || flags.chart) {
+    return "--room, --aim and --grid each go alone with their options";
+  }
+  if (Given(flags.to)) return "--to goes with --chart";
+  const std::size_t entries = request.entries.size();
+  if (tool == "--room") {
+    if (Given(flags.svg) || Given(flags.lamp)) return "--svg and --lamp go with --grid";
+    if (entries != 5) return "expected --room LENGTH WIDTH HEIGHT LUX FLUX";
+    request.mode = Mode::Room;
+  } else if (tool == "--aim") {
+    if (Given(flags.workPlane) || Given(flags.mf) || Given(flags.uf) || Given(flags.svg) ||
+        Given(flags.lamp)) {
+      return "--aim takes no option but --separator";
+    }
+    if (entries != 4) return "expected --aim FLUX ANGLE DISTANCE TILT";
+    request.mode = Mode::Aim;
+  } else {
+    if (Given(flags.uf)) return "--uf goes with --room";
+    if (entries != (Given(flags.lamp) ? 5U : 7U)) {
+      return Given(flags.lamp) ? "expected --grid LENGTH WIDTH HEIGHT NX NY --lamp FILE"
+                               : "expected --grid LENGTH WIDTH HEIGHT NX NY FLUX ANGLE";
+    }
+    if (Given(flags.svg) && flags.svg[0] == '\0') return "--svg needs FILE";
+    if (Given(flags.lamp) && flags.lamp[0] == '\0') return "--lamp needs FILE";
+    request.mode = Mode::Grid;
+    if (Given(flags.svg)) request.chartSvg = flags.svg;
+    if (Given(flags.lamp)) request.lampFile = flags.lamp;
+  }
+  if ((Given(flags.workPlane) && flags.workPlane[0] == '\0') ||
+      (Given(flags.mf) && flags.mf[0] == '\0') || (Given(flags.uf) && flags.uf[0] == '\0')) {
+    return "--work-plane, --mf and --uf need a number";
+  }
+  if (Given(flags.workPlane)) request.workPlane = flags.workPlane;
+  if (Given(flags.mf)) request.maintenance = flags.mf;
+  if (Given(flags.uf)) request.utilisation = flags.uf;
+  return nullptr;
+}
 
 // Picks the mode the flags make, or names the first conflict.
 const char* ChooseMode(const Flags& flags, Request& request) {
+  if (flags.room != nullptr) return ChooseRoomMode(flags, request);
+  if (Given(flags.workPlane) || Given(flags.mf) || Given(flags.uf) || Given(flags.lamp)) {
+    return "--work-plane, --mf, --uf and --lamp go with --room or --grid";
+  }
   const std::size_t entries = request.entries.size();
   if (flags.feet) {
     if (flags.batch || flags.solve != nullptr || flags.chart) {
@@ -69,7 +143,7 @@ const char* ChooseMode(const Flags& flags, Request& request) {
     return nullptr;
   }
   if ((flags.to != nullptr || flags.svg != nullptr) && !flags.chart) {
-    return "--to and --svg go with --chart";
+    return "--to goes with --chart, --svg with --chart or --grid";
   }
   if (flags.chart) {
     if (flags.batch || flags.solve != nullptr) return "--chart goes alone with its options";
@@ -135,6 +209,21 @@ ParsedOptions ParseOptions(int argc, char** argv) {
     } else if (arg == "--to" || arg == "--svg") {
       if (i + 1 >= argc) return wrong(arg == "--to" ? "--to needs METRES" : "--svg needs FILE");
       (arg == "--to" ? flags.to : flags.svg) = argv[++i];
+    } else if (arg == "--room" || arg == "--aim" || arg == "--grid") {
+      if (flags.room != nullptr && arg != flags.room) {
+        return wrong("give one of --room, --aim and --grid");
+      }
+      flags.room = argv[i];
+    } else if (arg == "--work-plane" || arg == "--mf" || arg == "--uf" || arg == "--lamp") {
+      if (i + 1 >= argc) {
+        return wrong(arg == "--work-plane" ? "--work-plane needs METRES"
+                     : arg == "--lamp"     ? "--lamp needs FILE"
+                                           : "--mf and --uf need a FACTOR");
+      }
+      (arg == "--work-plane" ? flags.workPlane
+       : arg == "--mf"       ? flags.mf
+       : arg == "--uf"       ? flags.uf
+                             : flags.lamp) = argv[++i];
     } else if (arg == "--separator") {
       if (i + 1 >= argc) return wrong("--separator needs a character");
       const std::string_view value = argv[++i];

@@ -8,16 +8,22 @@
 
 namespace conolux::cli {
 
-enum class Mode { Help, Single, Feet, Batch, SolveFlux, SolveDistance, Chart };
+enum class Mode { Help, Single, Feet, Batch, SolveFlux, SolveDistance, Chart, Room, Aim, Grid };
 
 struct Request {
   Mode mode = Mode::Single;
   // The entries in the order typed: FLUX ANGLE DISTANCE, LUX ANGLE DISTANCE,
-  // LUX FLUX ANGLE or FLUX ANGLE as the mode takes them; none for --batch.
+  // LUX FLUX ANGLE or FLUX ANGLE as the mode takes them; none for --batch;
+  // LENGTH WIDTH HEIGHT LUX FLUX for --room, FLUX ANGLE DISTANCE TILT for
+  // --aim, LENGTH WIDTH HEIGHT NX NY and FLUX ANGLE (without --lamp) for
+  // --grid.
   std::vector<std::string_view> entries;
   char separator = '.';       // --separator, or the locale's
   std::string_view chartTo;   // --to METRES; empty for the default
-  std::string_view chartSvg;  // --svg FILE; empty for no picture
+  std::string_view chartSvg;  // --svg FILE (--chart, --grid); empty for no picture
+  // --room and --grid options, empty when not given: --work-plane METRES,
+  // --mf FACTOR, --uf FACTOR (--room), --lamp FILE (--grid).
+  std::string_view workPlane, maintenance, utilisation, lampFile;
 };
 
 struct ParsedOptions {
@@ -33,6 +39,7 @@ struct ParsedOptions {
 //   conolux-calc --separator , 1500 36,5 2,75  -> Single {"1500", "36,5", "2,75"}, ','
 //   conolux-calc --chart 800 24 --to 12        -> Chart {"800", "24"}, to "12"
 //   conolux-calc --batch 1 2 3                 -> "--batch reads its entries from standard input"
+//   conolux-calc --grid 8 6 2.8 4 3 --lamp p.ies -> Grid {"8", "6", "2.8", "4", "3"}, lamp "p.ies"
 // The separator is the locale's (LC_NUMERIC) unless --separator gives one.
 ParsedOptions ParseOptions(int argc, char** argv);
 

@@ -236,7 +236,8 @@ TEST_F(ConoluxCalc, RequestsGiveTheirOutputErrorsAndExitCode) {
       // Chart requests that cannot be drawn.
       {"--chart 800", "", 2, "", kExpectedChart},
       {"--chart 800 24 4", "", 2, "", kExpectedChart},
-      {"--to 3 800 24 4", "", 2, "", "conolux-calc: --to and --svg go with --chart\n"},
+      {"--to 3 800 24 4", "", 2, "",
+       "conolux-calc: --to goes with --chart, --svg with --chart or --grid\n"},
       {"--chart --batch 800 24", "", 2, "", "conolux-calc: --chart goes alone with its options\n"},
       {"--chart 800 24 --to", "", 2, "", "conolux-calc: --to needs METRES\n"},
       {"--chart 800 24 --svg ''", "", 2, "", "conolux-calc: --svg needs FILE\n"},
@@ -729,6 +730,135 @@ TEST_F(ConoluxCalc, FeetGiveTheMetreResultsInFeetAndFootCandles) {
           << request;
     }
   }
+}
+
+TEST_F(ConoluxCalc, RoomToolsAnswerTheirExamplesAndRefuseBadRequestsAtOnce) {
+  const std::string office =
+      "indice: 1.714\nfu: 0.6914\nflujo total: 43388.430\nluminarias: 11\n"
+      "lux medios: 507.048\ncuadricula: 4 x 3\nlux cuadricula: 553.143\n";
+  const std::string offSeparator = "conolux-calc: the separator must be one punctuation "
+                                   "character, such as '.' or ','\n";
+  const Case cases[] = {
+      // The documents' office, the picture lamp and the office's panels on a
+      // grid (their worked examples, checked further in room/tests); the
+      // options in any place, the separator everywhere.
+      {"--room 8 6 2.8 500 4000", "", 0, office, ""},
+      {"--separator , --room 8 6 2,8 500 4000 --work-plane 0,8 --mf 0,8", "", 0,
+       [&] {
+         std::string commas = office;
+         std::replace(commas.begin(), commas.end(), '.', ',');
+         return commas;
+       }(),
+       ""},
+      {"--room --uf 0.5 --mf 1 10 10 3 100 1000 --work-plane 0", "", 0,
+       "indice: 1.667\nfu: 0.5000\nflujo total: 20000.000\nluminarias: 20\n"
+       "lux medios: 100.000\ncuadricula: 4 x 5\nlux cuadricula: 100.000\n",
+       ""},
+      {"--aim 450 36 0.7 60", "", 0,
+       "distancia eje: 1.400\ncerca: 0.630\nlejos: 3.293\nancho: 0.910\nlux eje: 373.295\n"
+       "lux cerca: 1225.637\nlux lejos: 26.840\n",
+       ""},
+      {"--grid 8 6 2.8 4 3 4000 120", "", 0,
+       "puntos: 9 x 7\nlux medios: 640.007\nlux minimos: 458.026\nuniformidad: 0.716\n", ""},
+      // One lamp over the middle of 7 × 7 points, the rest out of its cone.
+      {"--grid 3 3 2 1 1 1000 60 --work-plane 0 --mf 1", "", 0,
+       "puntos: 7 x 7\nlux medios: 224.791\nlux minimos: 0.000\nuniformidad: 0.000\n", ""},
+
+      // Requests with no answer: exit 1 with one message and nothing on
+      // standard output, whatever the size asked for.
+      {"--room 8 6 2.8 500 abc", "", 1, "", "'abc'" + kNotANumber},
+      {"--room 0 6 2.8 500 4000", "", 1, "", "conolux-calc: the length must be more than 0\n"},
+      {"--room 8 -6 2.8 500 4000", "", 1, "", "conolux-calc: the width must be more than 0\n"},
+      {"--room 8 6 2.8 500 0", "", 1, "", "conolux-calc: the flux must be more than 0\n"},
+      {"--room 8 6 2.8 500 4000 --work-plane 2.8", "", 1, "",
+       "conolux-calc: the work plane must be below the luminaires\n"},
+      {"--room 8 6 2.8 500 4000 --mf 0", "", 1, "",
+       "conolux-calc: the maintenance factor must be more than 0 and at most 1\n"},
+      {"--room 2 2 5.8 500 4000", "", 1, "",
+       "conolux-calc: the room index K is 0.200, off the utilisation table (0.6 to 5.0): give "
+       "the maker's factor for it with --uf\n"},
+      {"--room 1e30 1e30 3 500 4000 --uf 0.5", "", 1, "",
+       "conolux-calc: the length must be at most 1e15\n"},
+      {"--room 1e15 1e15 3 1e15 1 --uf 1", "", 1, "",
+       "conolux-calc: the room needs more than 1e15 luminaires\n"},
+      {"--aim 450 36 0.7 72", "", 1, "",
+       "conolux-calc: the beam does not close on the plane: TILT + ANGLE/2 must be less than 90 "
+       "degrees\n"},
+      {"--aim 450 180 0.7 0", "", 1, "",
+       "conolux-calc: the beam angle must be more than 0 and less than 180 degrees\n"},
+      {"--aim -450 36 0.7 10", "", 1, "", "conolux-calc: the flux must be more than 0\n"},
+      {"--grid 8 6 2.8 4 3 4000 0", "", 1, "",
+       "conolux-calc: the beam angle must be more than 0 and less than 180 degrees\n"},
+      {"--grid 8 6 2.8 2.5 3 4000 120", "", 1, "",
+       "conolux-calc: NX and NY must be whole numbers from 1 to 10000\n"},
+      {"--grid 8 6 2.8 101 100 4000 120", "", 1, "",
+       "conolux-calc: the grid may have at most 10000 lamps\n"},
+      {"--grid 1e9 1e9 2.8 1 1 4000 120", "", 1, "",
+       "conolux-calc: the room would take more than 1000000 points\n"},
+      {"--grid 1e30 6 2.8 1 1 4000 120", "", 1, "",
+       "conolux-calc: the length must be at most 1e15\n"},
+      {"--grid 8 6 0.8 1 1 4000 120", "", 1, "",
+       "conolux-calc: the work plane must be below the lamps\n"},
+      {"--grid 1e6 1e6 2.8 1 1 4000 120 --svg plan.svg", "", 1, "",
+       "conolux-calc: the plan draws at most 40000 points; this grid has more\n"},
+
+      // Wrong usage: exit 2 with the usage text.
+      {"--room 8 6 2.8 500", "", 2, "",
+       "conolux-calc: expected --room LENGTH WIDTH HEIGHT LUX FLUX\n"},
+      {"--aim 450 36 0.7", "", 2, "", "conolux-calc: expected --aim FLUX ANGLE DISTANCE TILT\n"},
+      {"--grid 8 6 2.8 4 3 4000", "", 2, "",
+       "conolux-calc: expected --grid LENGTH WIDTH HEIGHT NX NY FLUX ANGLE\n"},
+      {"--room --aim 1 2 3 4", "", 2, "", "conolux-calc: give one of --room, --aim and --grid\n"},
+      {"--room --chart 8 6 2.8 500 4000", "", 2, "",
+       "conolux-calc: --room, --aim and --grid each go alone with their options\n"},
+      {"--aim 450 36 0.7 60 --mf 0.8", "", 2, "",
+       "conolux-calc: --aim takes no option but --separator\n"},
+      {"--grid 8 6 2.8 4 3 4000 120 --uf 0.5", "", 2, "", "conolux-calc: --uf goes with --room\n"},
+      {"--room 8 6 2.8 500 4000 --svg x.svg", "", 2, "",
+       "conolux-calc: --svg and --lamp go with --grid\n"},
+      {"--room 8 6 2.8 500 4000 --mf ''", "", 2, "",
+       "conolux-calc: --work-plane, --mf and --uf need a number\n"},
+      {"50 38 4 --mf 0.8", "", 2, "",
+       "conolux-calc: --work-plane, --mf, --uf and --lamp go with --room or --grid\n"},
+      {"--room 8 6 2.8 500 4000 --separator x", "", 2, "", offSeparator},
+  };
+  const std::string usage = Run("--help").out;
+  for (const Case& c : cases) {
+    SCOPED_TRACE("conolux-calc " + c.args);
+    // Every request ends at once: a run that hung would be stopped here.
+    const Result r = Run(c.args, c.input, "cd '" + dir_.string() + "' && LC_ALL=C timeout 10");
+    EXPECT_EQ(r.exitCode, c.exitCode);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, c.exitCode == 2 ? c.err + usage : c.err);
+    if (c.exitCode == 1) {
+      const long peak = PeakKilobytesOf("'" CONOLUX_CALC_BINARY "' " + c.args +
+                                        " >/dev/null 2>&1; true");
+      ASSERT_GT(peak, 0);
+      EXPECT_LT(peak, 50 * 1024);
+    }
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "plan.svg"));
+}
+
+TEST_F(ConoluxCalc, GridPlanRendersWithItsCellsAndLamps) {
+  ASSERT_EQ(std::system("command -v rsvg-convert >/dev/null"), 0)
+      << "rsvg-convert (package librsvg2-bin) is needed";
+  const fs::path svg = dir_ / "plan.svg";
+  const Result r = Run("--separator , --grid 8 6 2,8 4 3 4000 120 --svg '" + svg.string() + "'");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(ValueOf(r.out, "uniformidad"), "0,716");
+  const std::string picture = ReadFile(svg);
+  EXPECT_NE(picture.find("l\u00E1mparas: 4000 lm, 120\u00B0</text>"), std::string::npos);
+  EXPECT_NE(picture.find("U\u2080 0,716"), std::string::npos);
+  const std::string render =
+      "rsvg-convert '" + svg.string() + "' -o '" + (dir_ / "plan.png").string() + "' 2>&1";
+  EXPECT_EQ(std::system(render.c_str()), 0);
+  EXPECT_GT(fs::file_size(dir_ / "plan.png"), 10000u);
+  // Where the picture cannot go, the run says so and prints nothing.
+  const Result blocked = Run("--grid 8 6 2.8 4 3 4000 120 --svg '" + dir_.string() + "'");
+  EXPECT_EQ(blocked.exitCode, 1);
+  EXPECT_EQ(blocked.out, "");
+  EXPECT_EQ(blocked.err, "conolux-calc: cannot write " + dir_.string() + ": not a regular file\n");
 }
 
 }  // namespace

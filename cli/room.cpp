@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/room.h"
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
 #include "calc/exception.h"
 #include "cli/output.h"
 #include "cli/replace_file.h"
+#include "lamp/lamp_file.h"
 #include "room/aim.h"
 #include "room/entries.h"
 #include "room/grid.h"
@@ -29,6 +31,8 @@ int Run(const Answer& answer) {
     for (const auto& [name, text] : *lines) out.AppendNamed(name, text);
   } catch (const room::RoomError& refusal) {
     return Fail(refusal.what());
+  } catch (const lamp::LampFileError& unread) {
+    return Fail(unread.what());
   } catch (const Exception& failure) {
     return ReportStop(out, failure);
   }
@@ -83,13 +87,19 @@ int RunGrid(const Request& request) {
     // The room's refusals come before the lamp's, and all before any work.
     const room::PointGrid points = room::PlacePoints(input);
     if (!request.chartSvg.empty()) room::CheckPlanFits(points);
-    const room::UniformCone cone = room::ReadCone(e[5], e[6], separator);
-    const room::GridAnswer answer = room::LightGrid(input, cone);
-    if (!request.chartSvg.empty()) {
-      const std::string lamp = Trimmed(e[5]) + " lm, " + Trimmed(e[6]) + "\u00B0";
-      if (!ReplaceFile(request.chartSvg, room::GridPlanSvg(answer, lamp, separator))) {
-        return std::nullopt;
-      }
+    room::GridAnswer answer;
+    std::string lampName;
+    if (request.lampFile.empty()) {
+      answer = room::LightGrid(input, room::ReadCone(e[5], e[6], separator));
+      lampName = Trimmed(e[5]) + " lm, " + Trimmed(e[6]) + "\u00B0";
+    } else {
+      const std::string path(request.lampFile);
+      answer = room::LightGrid(input, lamp::ReadLampFile(path));
+      lampName = std::filesystem::path(path).filename().string();
+    }
+    if (!request.chartSvg.empty() &&
+        !ReplaceFile(request.chartSvg, room::GridPlanSvg(answer, lampName, separator))) {
+      return std::nullopt;
     }
     return room::GridTexts(answer, separator);
   });

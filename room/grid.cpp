@@ -35,7 +35,8 @@ std::vector<double> Centres(double start, double extent, int count) {
 // light only: E = I·cos γ / d² = I·h / d³, d from the lamp to the point, h
 // its height above the work plane. `intensity(dx, dy, r2)` gives the
 // candelas towards a point dx along and dy across from the lamp, r2 = dx² +
-// dy² the square of its distance from the lamp's foot.
+// dy² the square of its distance from the lamp's foot. The sums run in one
+// fixed order, so every build adds the same numbers the same way.
 template <typename Intensity>
 void Light(GridAnswer& answer, const Intensity& intensity) {
   const GridInput& input = answer.input;
@@ -159,6 +160,19 @@ GridAnswer LightGrid(const GridInput& input, const UniformCone& cone) {
   const double reach = h * cone.tanHalfAngle;
   const double reach2 = reach * reach;
   Light(answer, [&](double, double, double r2) { return r2 <= reach2 ? cone.intensity : 0.0; });
+  return answer;
+}
+
+GridAnswer LightGrid(const GridInput& input, const lamp::Photometry& luminaire) {
+  GridAnswer answer = PlaceLampsAndPoints(input);
+  const double h = input.height - input.workPlane;
+  const double degrees = 180 / kPi;
+  // One plane stands for all: no need for the angle about the axis.
+  const bool rotational = luminaire.planes.size() == 1;
+  Light(answer, [&](double dx, double dy, double r2) {
+    const double c = rotational ? 0 : cr::Atan2(dy, dx) * degrees;
+    return lamp::Intensity(luminaire, c, cr::Atan2(std::sqrt(r2), h) * degrees);
+  });
   return answer;
 }
 

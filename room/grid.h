@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "lamp/photometry.h"
 #include "room/entries.h"
 
 namespace conolux::room {
@@ -77,6 +78,10 @@ struct GridAnswer {
 
 // The lux at every point from NX × NY cones.
 GridAnswer LightGrid(const GridInput& input, const UniformCone& cone);
+
+// The lux at every point from NX × NY luminaires of a photometric file, each
+// with its C0 plane along the room's length.
+GridAnswer LightGrid(const GridInput& input, const lamp::Photometry& luminaire);
 
 // The answer as conolux-calc --grid prints it: puntos "9 x 7", lux medios,
 // lux minimos, uniformidad.

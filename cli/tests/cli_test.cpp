@@ -760,6 +760,10 @@ TEST_F(ConoluxCalc, RoomToolsAnswerTheirExamplesAndRefuseBadRequestsAtOnce) {
        ""},
       {"--grid 8 6 2.8 4 3 4000 120", "", 0,
        "puntos: 9 x 7\nlux medios: 640.007\nlux minimos: 458.026\nuniformidad: 0.716\n", ""},
+      // A downlight's file, I = 1000 cd × cos γ every 10°: the lamp's own
+      // table where the cone had its mean intensity.
+      {"--grid 8 6 2.8 4 3 --lamp downlight.ies", "", 0,
+       "puntos: 9 x 7\nlux medios: 423.803\nlux minimos: 332.875\nuniformidad: 0.785\n", ""},
       // One lamp over the middle of 7 × 7 points, the rest out of its cone.
       {"--grid 3 3 2 1 1 1000 60 --work-plane 0 --mf 1", "", 0,
        "puntos: 7 x 7\nlux medios: 224.791\nlux minimos: 0.000\nuniformidad: 0.000\n", ""},
@@ -799,6 +803,11 @@ TEST_F(ConoluxCalc, RoomToolsAnswerTheirExamplesAndRefuseBadRequestsAtOnce) {
        "conolux-calc: the length must be at most 1e15\n"},
       {"--grid 8 6 0.8 1 1 4000 120", "", 1, "",
        "conolux-calc: the work plane must be below the lamps\n"},
+      {"--grid 8 6 2.8 4 3 --lamp bad.ies", "", 1, "",
+       "conolux-calc: bad.ies:1: expected a TILT= line, found the end of the file\n"},
+      {"--grid 8 6 2.8 4 3 --lamp .", "", 1, "", "conolux-calc: Cannot open file .: it is a folder\n"},
+      {"--grid 8 6 2.8 0 3 --lamp bad.ies", "", 1, "",
+       "conolux-calc: NX and NY must be whole numbers from 1 to 10000\n"},
       {"--grid 1e6 1e6 2.8 1 1 4000 120 --svg plan.svg", "", 1, "",
        "conolux-calc: the plan draws at most 40000 points; this grid has more\n"},
 
@@ -808,6 +817,8 @@ TEST_F(ConoluxCalc, RoomToolsAnswerTheirExamplesAndRefuseBadRequestsAtOnce) {
       {"--aim 450 36 0.7", "", 2, "", "conolux-calc: expected --aim FLUX ANGLE DISTANCE TILT\n"},
       {"--grid 8 6 2.8 4 3 4000", "", 2, "",
        "conolux-calc: expected --grid LENGTH WIDTH HEIGHT NX NY FLUX ANGLE\n"},
+      {"--grid 8 6 2.8 4 3 4000 120 --lamp downlight.ies", "", 2, "",
+       "conolux-calc: expected --grid LENGTH WIDTH HEIGHT NX NY --lamp FILE\n"},
       {"--room --aim 1 2 3 4", "", 2, "", "conolux-calc: give one of --room, --aim and --grid\n"},
       {"--room --chart 8 6 2.8 500 4000", "", 2, "",
        "conolux-calc: --room, --aim and --grid each go alone with their options\n"},
@@ -822,6 +833,11 @@ TEST_F(ConoluxCalc, RoomToolsAnswerTheirExamplesAndRefuseBadRequestsAtOnce) {
        "conolux-calc: --work-plane, --mf, --uf and --lamp go with --room or --grid\n"},
       {"--room 8 6 2.8 500 4000 --separator x", "", 2, "", offSeparator},
   };
+  std::ofstream(dir_ / "downlight.ies", std::ios::binary)
+      << "IESNA:LM-63-2002\n[LUMINAIRE] Downlight de prueba\nTILT=NONE\n"
+         "1 -1 1 10 1 1 2 0 0 0\n1 1 20\n0 10 20 30 40 50 60 70 80 90\n0\n"
+         "1000 984.808 939.693 866.025 766.044 642.788 500 342.02 173.648 0\n";
+  std::ofstream(dir_ / "bad.ies", std::ios::binary) << "abc\n";
   const std::string usage = Run("--help").out;
   for (const Case& c : cases) {
     SCOPED_TRACE("conolux-calc " + c.args);
@@ -831,8 +847,8 @@ TEST_F(ConoluxCalc, RoomToolsAnswerTheirExamplesAndRefuseBadRequestsAtOnce) {
     EXPECT_EQ(r.out, c.out);
     EXPECT_EQ(r.err, c.exitCode == 2 ? c.err + usage : c.err);
     if (c.exitCode == 1) {
-      const long peak = PeakKilobytesOf("'" CONOLUX_CALC_BINARY "' " + c.args +
-                                        " >/dev/null 2>&1; true");
+      const long peak = PeakKilobytesOf("cd '" + dir_.string() + "' && '" CONOLUX_CALC_BINARY
+                                        "' " + c.args + " >/dev/null 2>&1; true");
       ASSERT_GT(peak, 0);
       EXPECT_LT(peak, 50 * 1024);
     }

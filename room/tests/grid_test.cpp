@@ -7,7 +7,9 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
+#include "lamp/photometry.h"
 #include "room/plan_svg.h"
 #include "room/room_error.h"
 
@@ -85,6 +87,50 @@ TEST(Grid, AnswersTheOfficeAndTurningTheRoomTurnsTheAnswer) {
       EXPECT_NEAR(office.lux[j * 9 + i], turned.lux[i * 7 + j], 1e-9) << i << ", " << j;
     }
   }
+}
+
+// A Lambertian downlight, I(γ) = 1000 cd × cos γ, tabulated every degree
+// and the same in every plane.
+lamp::Photometry Lambertian() {
+  std::vector<double> gammas, candelas;
+  for (int g = 0; g <= 90; ++g) {
+    gammas.push_back(g);
+    candelas.push_back(1000 * std::cos(g * 3.141592653589793 / 180));
+  }
+  return lamp::Expand("", {0}, gammas, candelas, lamp::Symmetry::Rotational);
+}
+
+TEST(Grid, LightsByTheLampFileByTheCosineLaw) {
+  // E = I(γ)·cos γ / d² = 1000·h² / d⁴ under a Lambertian lamp; I / h² under it.
+  const GridAnswer answer = LightGrid(Grid(3, 3, 2, 1, 1, 0, 1), Lambertian());
+  EXPECT_DOUBLE_EQ(answer.lux[24], 1000.0 / 4);
+  for (std::size_t j = 0; j < answer.pointY.size(); ++j) {
+    for (std::size_t i = 0; i < answer.pointX.size(); ++i) {
+      const double dx = answer.pointX[i] - 1.5, dy = answer.pointY[j] - 1.5;
+      const double d2 = dx * dx + dy * dy + 4;
+      const double expected = 1000 * 4 / (d2 * d2);
+      // The table is linear between whole degrees: within 4e-5 of cos γ.
+      EXPECT_NEAR(answer.lux[j * 7 + i], expected, 4e-5 * expected) << i << ", " << j;
+    }
+  }
+}
+
+TEST(Grid, TurnsTheLampsC0PlaneAlongTheRoom) {
+  // Light in the C0 half-plane only: 500 cd from C0 to nothing at C90, and
+  // none from C90 round to C270. Along the length (x) ahead of the lamp is
+  // lit; behind it, and across the room, is dark.
+  const lamp::Photometry ahead = lamp::Expand("", {0, 90, 180, 270}, {0, 90},
+                                              {500, 500, 0, 0, 0, 0, 0, 0}, lamp::Symmetry::None);
+  const GridAnswer answer = LightGrid(Grid(3, 3, 2, 1, 1, 0, 1), ahead);
+  const int n = answer.points.pointsAlong;
+  ASSERT_EQ(n % 2, 1);
+  const int middle = n / 2;
+  const auto lux = [&](int i, int j) { return answer.lux[static_cast<std::size_t>(j) * n + i]; };
+  EXPECT_DOUBLE_EQ(lux(middle, middle), 500.0 / 4);  // straight down: every plane's nadir
+  EXPECT_GT(lux(middle + 1, middle), 0);
+  EXPECT_EQ(lux(middle - 1, middle), 0);
+  EXPECT_EQ(lux(middle, middle + 1), 0);
+  EXPECT_EQ(lux(middle, middle - 1), 0);
 }
 
 TEST(Grid, RefusesBeforeAllocatingAnythingBig) {

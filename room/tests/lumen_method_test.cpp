@@ -71,8 +71,8 @@ TEST(LumenMethod, AnswersTheWorkedExamplesAndTheHandCases) {
         {"lux medios", "300.900"},
         {"cuadricula", "13 x 14"},
         {"lux cuadricula", "309.400"}}},
-      // A corridor: the room's proportions would put 45 along it, but 44 are
-      // all there is.
+      // A corridor: the room's proportions would put 47 along it
+      // (√(44 × 100 / 2) = 46.9), but 44 are all there is.
       {"corridor",
        Room(100, 2, 2.8, 100, 1000),
        {{"indice", "0.980"},

@@ -7,6 +7,7 @@
 #include "cli/batch.h"
 #include "cli/chart.h"
 #include "cli/feet.h"
+#include "cli/lamp.h"
 #include "cli/options.h"
 #include "cli/room.h"
 #include "cli/single.h"
@@ -39,6 +40,11 @@ int main(int argc, char** argv) {
     case Mode::Room: return RunRoom(request);
     case Mode::Aim: return RunAim(request);
     case Mode::Grid: return RunGrid(request);
+    case Mode::Lamp:
+    case Mode::LampChart:
+      return RunLamp({request.lampFile, !entries.empty(), entries.empty() ? std::string_view() : entries[0],
+                      request.mode == Mode::LampChart, request.chartTo, request.polarSvg},
+                     separator);
   }
   return kExitFailure;  // not reached: every mode is handled above
 }

@@ -22,6 +22,8 @@ const char kUsage[] =
     "       conolux-calc --aim [--separator C] FLUX ANGLE DISTANCE TILT\n"
     "       conolux-calc --grid [--work-plane P] [--mf M] [--svg FILE] [--separator C]\n"
     "                    LENGTH WIDTH HEIGHT NX NY (FLUX ANGLE | --lamp FILE)\n"
+    "       conolux-calc --lamp FILE [--separator C] [--polar SVG] [DISTANCE]\n"
+    "       conolux-calc --lamp FILE --chart [--separator C] [--to METRES]\n"
     "\n"
     "FLUX in lumen, ANGLE (full beam opening) in degrees, DISTANCE in metres.\n"
     "Prints the diameter and area of the lit circle, the side of the square of\n"
@@ -59,7 +61,13 @@ const char kUsage[] =
     "down: a uniform cone of FLUX lm and ANGLE degrees, or the lamp of an IES or\n"
     "EULUMDAT FILE; direct light only, times M, on a grid of points over the\n"
     "work plane 0.5 m in from the walls. Prints the points, the mean and least\n"
-    "lux and the uniformity (least / mean); --svg draws the plan into FILE.\n";
+    "lux and the uniformity (least / mean); --svg draws the plan into FILE.\n"
+    "With --lamp alone, reads the luminaire's photometric file (IES LM-63 or\n"
+    "EULUMDAT) and prints its flux (lm), peak intensity (cd), and beam and field\n"
+    "angles (degrees, where the intensity falls to 50 % and 10 % of the peak) in\n"
+    "the C0-C180 plane, and in the C90-C270 plane when they differ; with\n"
+    "DISTANCE, also the lux straight below and the beam's diameter there. With\n"
+    "--chart, the beam chart from the file; --polar draws the polar curve into SVG.\n";
 
 // ASCII punctuation, whatever the locale: a letter as the separator would
 // make "1a5" a number and "1.5" not, which nobody asks for on purpose.
@@ -80,6 +88,7 @@ struct Flags {
   const char* mf = nullptr;
   const char* uf = nullptr;
   const char* lamp = nullptr;
+  const char* polar = nullptr;
 };
 
 // Whether an option that takes a value was on the command line.
@@ -93,6 +102,7 @@ const char* ChooseRoomMode(const Flags& flags, Request& request) {
     return "--room, --aim and --grid each go alone with their options";
   }
   if (Given(flags.to)) return "--to goes with --chart";
+  if (Given(flags.polar)) return "--polar goes with --lamp FILE alone";
   const std::size_t entries = request.entries.size();
   if (tool == "--room") {
     if (Given(flags.svg) || Given(flags.lamp)) return "--svg and --lamp go with --grid";
@@ -127,11 +137,35 @@ const char* ChooseRoomMode(const Flags& flags, Request& request) {
   return nullptr;
 }
 
+// Picks --lamp FILE alone (the luminaire's figures, its chart or its polar
+// curve), or names the first problem.
+const char* ChooseLampMode(const Flags& flags, Request& request) {
+  const std::size_t entries = request.entries.size();
+  if (flags.feet || flags.batch || flags.solve != nullptr || Given(flags.workPlane) ||
+      Given(flags.mf) || Given(flags.uf)) {
+    return "--lamp goes with DISTANCE, --chart or --polar, or with --grid";
+  }
+  if (flags.lamp[0] == '\0') return "--lamp needs FILE";
+  if (Given(flags.polar) && flags.polar[0] == '\0') return "--polar needs SVG";
+  if (Given(flags.svg)) return "--svg goes with --chart FLUX ANGLE; with --lamp, --polar";
+  if (Given(flags.to) && !flags.chart) return "--to goes with --chart";
+  if (Given(flags.to) && flags.to[0] == '\0') return "--to needs METRES";
+  if (flags.chart && entries != 0) return "expected --lamp FILE --chart";
+  if (entries > 1) return "expected --lamp FILE [DISTANCE]";
+  request.mode = flags.chart ? Mode::LampChart : Mode::Lamp;
+  request.lampFile = flags.lamp;
+  if (Given(flags.to)) request.chartTo = flags.to;
+  if (Given(flags.polar)) request.polarSvg = flags.polar;
+  return nullptr;
+}
+
 // Picks the mode the flags make, or names the first conflict.
 const char* ChooseMode(const Flags& flags, Request& request) {
   if (flags.room != nullptr) return ChooseRoomMode(flags, request);
-  if (Given(flags.workPlane) || Given(flags.mf) || Given(flags.uf) || Given(flags.lamp)) {
-    return "--work-plane, --mf, --uf and --lamp go with --room or --grid";
+  if (Given(flags.lamp)) return ChooseLampMode(flags, request);
+  if (Given(flags.polar)) return "--polar goes with --lamp";
+  if (Given(flags.workPlane) || Given(flags.mf) || Given(flags.uf)) {
+    return "--work-plane, --mf and --uf go with --room or --grid";
   }
   const std::size_t entries = request.entries.size();
   if (flags.feet) {
@@ -209,6 +243,9 @@ ParsedOptions ParseOptions(int argc, char** argv) {
     } else if (arg == "--to" || arg == "--svg") {
       if (i + 1 >= argc) return wrong(arg == "--to" ? "--to needs METRES" : "--svg needs FILE");
       (arg == "--to" ? flags.to : flags.svg) = argv[++i];
+    } else if (arg == "--polar") {
+      if (i + 1 >= argc) return wrong("--polar needs SVG");
+      flags.polar = argv[++i];
     } else if (arg == "--room" || arg == "--aim" || arg == "--grid") {
       if (flags.room != nullptr && arg != flags.room) {
         return wrong("give one of --room, --aim and --grid");

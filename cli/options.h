@@ -8,7 +8,9 @@
 
 namespace conolux::cli {
 
-enum class Mode { Help, Single, Feet, Batch, SolveFlux, SolveDistance, Chart, Room, Aim, Grid };
+enum class Mode {
+  Help, Single, Feet, Batch, SolveFlux, SolveDistance, Chart, Room, Aim, Grid, Lamp, LampChart
+};
 
 struct Request {
   Mode mode = Mode::Single;
@@ -16,14 +18,15 @@ struct Request {
   // LUX FLUX ANGLE or FLUX ANGLE as the mode takes them; none for --batch;
   // LENGTH WIDTH HEIGHT LUX FLUX for --room, FLUX ANGLE DISTANCE TILT for
   // --aim, LENGTH WIDTH HEIGHT NX NY and FLUX ANGLE (without --lamp) for
-  // --grid.
+  // --grid; the optional DISTANCE for --lamp.
   std::vector<std::string_view> entries;
   char separator = '.';       // --separator, or the locale's
   std::string_view chartTo;   // --to METRES; empty for the default
   std::string_view chartSvg;  // --svg FILE (--chart, --grid); empty for no picture
   // --room and --grid options, empty when not given: --work-plane METRES,
-  // --mf FACTOR, --uf FACTOR (--room), --lamp FILE (--grid).
+  // --mf FACTOR, --uf FACTOR (--room), --lamp FILE (--grid, --lamp).
   std::string_view workPlane, maintenance, utilisation, lampFile;
+  std::string_view polarSvg;  // --polar SVG (--lamp); empty for no picture
 };
 
 struct ParsedOptions {
@@ -40,6 +43,7 @@ struct ParsedOptions {
 //   conolux-calc --chart 800 24 --to 12        -> Chart {"800", "24"}, to "12"
 //   conolux-calc --batch 1 2 3                 -> "--batch reads its entries from standard input"
 //   conolux-calc --grid 8 6 2.8 4 3 --lamp p.ies -> Grid {"8", "6", "2.8", "4", "3"}, lamp "p.ies"
+//   conolux-calc --lamp foco.ies 3 --polar p.svg -> Lamp {"3"}, file "foco.ies", polar "p.svg"
 // The separator is the locale's (LC_NUMERIC) unless --separator gives one.
 ParsedOptions ParseOptions(int argc, char** argv);
 

@@ -830,7 +830,7 @@ TEST_F(ConoluxCalc, RoomToolsAnswerTheirExamplesAndRefuseBadRequestsAtOnce) {
       {"--room 8 6 2.8 500 4000 --mf ''", "", 2, "",
        "conolux-calc: --work-plane, --mf and --uf need a number\n"},
       {"50 38 4 --mf 0.8", "", 2, "",
-       "conolux-calc: --work-plane, --mf, --uf and --lamp go with --room or --grid\n"},
+       "conolux-calc: --work-plane, --mf and --uf go with --room or --grid\n"},
       {"--room 8 6 2.8 500 4000 --separator x", "", 2, "", offSeparator},
   };
   std::ofstream(dir_ / "downlight.ies", std::ios::binary)
@@ -875,6 +875,108 @@ TEST_F(ConoluxCalc, GridPlanRendersWithItsCellsAndLamps) {
   EXPECT_EQ(blocked.exitCode, 1);
   EXPECT_EQ(blocked.out, "");
   EXPECT_EQ(blocked.err, "conolux-calc: cannot write " + dir_.string() + ": not a regular file\n");
+}
+
+// A rotationally symmetric beam, I = 1000 cos gamma to 90 degrees every 10,
+// read linearly between: 120 degrees wide at half the peak, 2 x 84.241 at a
+// tenth (between 173.648 at 80 and 0 at 90), and 3133.593 lm (the table's
+// integral, checked by a separate midpoint sum). Across, the bilateral
+// lamp keeps 1000 cd to 80 degrees, falling to 0 at 90: 170 and 178
+// degrees, and the flux is the mean of both planes' (4434.929 lm).
+const std::string kCosineIes =
+    "IESNA:LM-63-2002\n[LUMINAIRE] Coseno <&>\nTILT=NONE\n1 -1 1 10 1 1 2 0 0 0\n1 1 10\n"
+    "0 10 20 30 40 50 60 70 80 90\n0\n"
+    "1000 984.808 939.693 866.025 766.044 642.788 500 342.020 173.648 0\n";
+
+TEST_F(ConoluxCalc, LampFilesGiveTheirFiguresOrOneMessage) {
+  std::ofstream(dir_ / "cos.ies", std::ios::binary) << kCosineIes;
+  // The same beam wider across: the C90-C270 plane differs.
+  std::string bilateral = kCosineIes;
+  bilateral.replace(bilateral.find("10 1 1 2"), 8, "10 2 1 2");
+  bilateral.replace(bilateral.find("\n0\n"), 3, "\n0 90\n");
+  bilateral += "1000 1000 1000 1000 1000 1000 1000 1000 1000 0\n";
+  std::ofstream(dir_ / "bilateral.ies", std::ios::binary) << bilateral;
+  std::ofstream(dir_ / "empty.ldt", std::ios::binary) << "";
+  std::ofstream(dir_ / "word.ies", std::ios::binary) << "TILT=NONE\n1 -1 1 diez";
+  fs::create_directory(dir_ / "folder.ies");
+  ASSERT_EQ(mkfifo((dir_ / "fifo.ies").c_str(), 0600), 0);
+  std::ofstream(dir_ / "huge.ies").close();
+  fs::resize_file(dir_ / "huge.ies", (16 << 20) + 1);  // sparse: refused by its size, unread
+  const std::string d = dir_.string() + "/";
+  const std::string figures =
+      "luminaria: Coseno <&>\nflujo: 3133.593\npico: 1000.000\napertura: 120.000\ncampo: 168.482\n";
+  const Case cases[] = {
+      {"--lamp " + d + "cos.ies", "", 0, figures, ""},
+      {"--lamp " + d + "cos.ies 2", "", 0, figures + "lux centro: 250.000\ndiametro: 6.928\n", ""},
+      {"--separator , --lamp " + d + "cos.ies 2,5", "", 0,
+       "luminaria: Coseno <&>\nflujo: 3133,593\npico: 1000,000\napertura: 120,000\ncampo: 168,482\n"
+       "lux centro: 160,000\ndiametro: 8,660\n", ""},
+      {"--lamp " + d + "bilateral.ies", "", 0,
+       "luminaria: Coseno <&>\nflujo: 4434.929\npico: 1000.000\napertura: 120.000\ncampo: 168.482\n"
+       "apertura C90-C270: 170.000\ncampo C90-C270: 178.000\n", ""},
+      {"--lamp " + d + "cos.ies --chart --to 2", "", 0,
+       "distancia\tdiametro\tlux\n1\t3.464\t1000.000\n2\t6.928\t250.000\n", ""},
+      // Bad files: exit 1, nothing on standard output, one line that names
+      // the file.
+      {"--lamp " + d + "missing.ies", "", 1, "",
+       "conolux-calc: Cannot open file " + d + "missing.ies: No such file or directory\n"},
+      {"--lamp " + d + "folder.ies", "", 1, "",
+       "conolux-calc: Cannot open file " + d + "folder.ies: it is a folder\n"},
+      {"--lamp " + d + "fifo.ies", "", 1, "",
+       "conolux-calc: Cannot open file " + d + "fifo.ies: it is not a regular file\n"},
+      {"--lamp /dev/zero", "", 1, "", "conolux-calc: Cannot open file /dev/zero: it is not a regular file\n"},
+      {"--lamp " + d + "huge.ies", "", 1, "",
+       "conolux-calc: Cannot open file " + d + "huge.ies: it has 16777217 bytes, more than 16777216\n"},
+      {"--lamp " + d + "empty.ldt", "", 1, "", "conolux-calc: " + d + "empty.ldt: the file is empty\n"},
+      {"--lamp " + d + "word.ies", "", 1, "",
+       "conolux-calc: " + d + "word.ies:2: expected the number of vertical angles, found \"diez\"\n"},
+      {"--lamp " + d + "cos.ies 0", "", 1, "", "conolux-calc: DISTANCE must be above 0\n"},
+      {"--lamp " + d + "cos.ies dos", "", 1, "", "conolux-calc: 'dos'" + kNotANumber},
+      {"--lamp " + d + "cos.ies --chart --to 0", "", 1, "", kNoWholeMetres},
+      // Wrong usage.
+      {"--lamp", "", 2, "", "conolux-calc: --lamp needs FILE\n"},
+      {"--lamp x.ies 1 2", "", 2, "", "conolux-calc: expected --lamp FILE [DISTANCE]\n"},
+      {"--lamp x.ies --chart 3", "", 2, "", "conolux-calc: expected --lamp FILE --chart\n"},
+      {"--polar p.svg 1 2 3", "", 2, "", "conolux-calc: --polar goes with --lamp\n"},
+      {"--lamp x.ies --feet 1", "", 2, "",
+       "conolux-calc: --lamp goes with DISTANCE, --chart or --polar, or with --grid\n"},
+      {"--grid 8 6 2.8 4 3 --lamp x.ies --polar p.svg", "", 2, "",
+       "conolux-calc: --polar goes with --lamp FILE alone\n"},
+      {"--lamp x.ies --svg p.svg", "", 2, "",
+       "conolux-calc: --svg goes with --chart FLUX ANGLE; with --lamp, --polar\n"},
+  };
+  for (const Case& c : cases) {
+    const Result r = RunShell("timeout 10 \"$CALC\" " + c.args + " >'" + (dir_ / "out").string() + "'");
+    EXPECT_EQ(r.exitCode, c.exitCode) << c.args;
+    EXPECT_EQ(r.out, c.out) << c.args;
+    if (c.exitCode == 2) {
+      EXPECT_EQ(r.err.substr(0, c.err.size()), c.err) << c.args;
+    } else {
+      EXPECT_EQ(r.err, c.err) << c.args;
+    }
+  }
+}
+
+TEST_F(ConoluxCalc, LampPolarCurveRendersWithTheBeamAndTheName) {
+  ASSERT_EQ(std::system("command -v rsvg-convert >/dev/null"), 0)
+      << "rsvg-convert (package librsvg2-bin) is needed";
+  std::ofstream(dir_ / "cos.ies", std::ios::binary) << kCosineIes;
+  const fs::path svg = dir_ / "polar.svg";
+  const Result r = Run("--separator , --lamp '" + (dir_ / "cos.ies").string() + "' --polar '" +
+                       svg.string() + "'");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::string picture = ReadFile(svg);
+  EXPECT_NE(picture.find("Curva polar: Coseno &lt;&amp;&gt;</text>"), std::string::npos);
+  EXPECT_NE(picture.find("apertura 120,000\u00B0 (50 % del pico 1000,000 cd)"), std::string::npos);
+  EXPECT_EQ(picture.find("C90\u2013C270"), std::string::npos);  // one curve: the lamp is round
+  const std::string render = "rsvg-convert '" + svg.string() + "' -o '" +
+                             (dir_ / "polar.png").string() + "' 2>&1";
+  EXPECT_EQ(std::system(render.c_str()), 0);
+  // A polar curve replaces only a regular file, as --svg does.
+  const Result folder = Run("--lamp '" + (dir_ / "cos.ies").string() + "' --polar '" + dir_.string() + "'");
+  EXPECT_EQ(folder.exitCode, 1);
+  EXPECT_EQ(folder.out, "");
+  EXPECT_EQ(folder.err, "conolux-calc: cannot write " + dir_.string() + ": not a regular file\n");
 }
 
 }  // namespace

@@ -222,7 +222,7 @@ TEST(LampFiles, NumbersAreCorrectlyRounded) {
   EXPECT_EQ(ParseNumber("0.1"), 0.1);
   EXPECT_EQ(ParseNumber("123456789012345678901234"), 123456789012345678901234.0);  // by MPFR
   EXPECT_EQ(ParseNumber("2.2250738585072011e-308"), 2.2250738585072011e-308);
-  EXPECT_EQ(ParseNumber("7e-330"), 7e-330);
+  EXPECT_EQ(ParseNumber("7e-320"), 7e-320);  // a subnormal, by MPFR
   for (const char* bad : {"", "-", ".", "1e", "1e+", "12a", "1.2.3", "0x10", "1e999", "nan", "inf"}) {
     EXPECT_EQ(ParseNumber(bad), std::nullopt) << bad;
   }

@@ -3,7 +3,7 @@
 """Turns one reference note written in a small plain-text markup into a flat
 OpenDocument text (.fodt) that LibreOffice prints to PDF.
 
-    python3 apunte.py NOTE.txt FIGURES_DIR EXAMPLES.tsv LUX.tsv OUT.fodt
+    python3 apunte.py NOTE.txt FIGURES_DIR EXAMPLES.tsv LUX.tsv OUT.fodt [COMMANDS.tsv]
 
 Markup, one construct per block (blocks are separated by blank lines):
 
@@ -22,6 +22,8 @@ Markup, one construct per block (blocks are separated by blank lines):
     $$ E = I / d² $$             centred formula line
     {{ejemplos DOC}}             the calculator examples of EXAMPLES.tsv whose
                                  first column is DOC, as a table
+    {{orden ID}}                 the conolux-calc command of COMMANDS.tsv named
+                                 ID and the lines it prints, as in a terminal
     {{lux KEY KEY...}}           the places or tasks of LUX.tsv with their lux
     {{lux-completa KEY...}}      the same with uniformity, glare and colour
                                  rendering
@@ -132,6 +134,13 @@ HEAD = """<?xml version="1.0" encoding="UTF-8"?>
  </style:style>
  <style:style style:name="Negrita" style:family="text"><style:text-properties fo:font-weight="bold"/></style:style>
  <style:style style:name="Italica" style:family="text"><style:text-properties fo:font-style="italic"/></style:style>
+ <style:style style:name="Terminal" style:family="paragraph" style:parent-style-name="Standard">
+  <style:paragraph-properties fo:margin-left="0.6cm" fo:margin-right="0.6cm" fo:padding-left="0.25cm" fo:background-color="#eef1f3" fo:keep-together="always" fo:keep-with-next="always" fo:line-height="118%"/>
+  <style:text-properties style:font-name="Liberation Mono" fo:font-size="9pt"/>
+ </style:style>
+ <style:style style:name="TerminalFin" style:family="paragraph" style:parent-style-name="Terminal">
+  <style:paragraph-properties fo:margin-bottom="0.3cm" fo:keep-with-next="auto"/>
+ </style:style>
  <style:style style:name="Teclas" style:family="text"><style:text-properties style:font-name="Liberation Mono" fo:font-size="95%" fo:background-color="#e8ecef"/></style:style>
  <style:style style:name="Sup" style:family="text"><style:text-properties style:text-position="super 58%"/></style:style>
  <style:style style:name="Sub" style:family="text"><style:text-properties style:text-position="sub 58%"/></style:style>
@@ -192,8 +201,12 @@ def inline(text):
     for m in INLINE.finditer(text):
         out.append(escape(text[pos:m.start()]))
         group = next(i for i in range(5) if m.group(i + 1) is not None)
+        inner = m.group(group + 1)
+        if INLINE_STYLES[group] == "Teclas":
+            # What is typed ("conolux-calc --work-plane") never breaks at a hyphen.
+            inner = inner.replace("-", "\u2011")
         out.append('<text:span text:style-name="%s">%s</text:span>'
-                   % (INLINE_STYLES[group], inline(m.group(group + 1))))
+                   % (INLINE_STYLES[group], inline(inner)))
         pos = m.end()
     out.append(escape(text[pos:]))
     return "".join(out)
@@ -242,9 +255,10 @@ def para(style, text):
 
 
 class Document:
-    def __init__(self, figures, examples):
+    def __init__(self, figures, examples, commands=None):
         self.figures = figures
         self.examples = examples
+        self.commands = commands or {}
         self.tables = 0
         self.frames = 0
         self.auto = []
@@ -306,6 +320,18 @@ class Document:
             % (self.frames, width_cm, height_cm, base64.b64encode(svg).decode(), escape(caption),
                escape(alternative)))
         self.body.append(para("PieFigura", "Figura %d. %s" % (self.frames, caption)))
+
+    def command(self, name):
+        """A conolux-calc command and what it prints, line by line, set in
+        the fixed-pitch font of a terminal."""
+        if name not in self.commands:
+            raise SystemExit("no command %s" % name)
+        arguments, lines = self.commands[name]
+        self.keep_last_paragraph_with_next()
+        block = ["$ conolux-calc " + arguments] + lines
+        for i, line in enumerate(block):
+            style = "TerminalFin" if i == len(block) - 1 else "Terminal"
+            self.body.append('<text:p text:style-name="%s">%s</text:p>\n' % (style, escape(line)))
 
     def example_table(self, doc):
         # The calculator shows 116049,523; the tables group the thousands of
@@ -371,14 +397,14 @@ def split_row(line):
     return [c.strip() for c in line.strip().strip("|").split("|")]
 
 
-def convert(source, figures, examples, lux):
+def convert(source, figures, examples, lux, commands=None):
     def inline_lux(m):
         return lux_text(lux_rows(lux, [m.group(1)])[0][2]) + " lx"
     source = re.sub(r"\{lx ([a-z-]+)\}", inline_lux, source)
     lines = source.split("\n")
     title = lines[0].removeprefix("% ").strip()
     subtitle = lines[1].removeprefix("%% ").strip()
-    doc = Document(figures, examples)
+    doc = Document(figures, examples, commands)
     doc.body.append(para("Titulo", title))
     doc.body.append(para("Subtitulo", subtitle))
     blocks, current = [], []
@@ -435,6 +461,8 @@ def convert(source, figures, examples, lux):
             doc.figure(m.group(1), m.group(2), float(m.group(3)), " ".join(rest[1:])[5:-1])
         elif first.startswith("{{lux"):
             lux_table(doc, lux, first[2:-2], widths, width)
+        elif first.startswith("{{orden "):
+            doc.command(first[8:-2].strip())
         elif first.startswith("{{ejemplos "):
             doc.example_table(first[11:-2].strip())
         elif first == "{{salto}}":
@@ -464,12 +492,21 @@ def convert(source, figures, examples, lux):
 
 def main():
     note, figures, examples_tsv, lux_tsv, out = sys.argv[1:6]
+    # Each command: its name, the document that quotes it, the arguments as
+    # typed, then every line it prints.
+    commands = {}
+    if len(sys.argv) > 6:
+        with open(sys.argv[6], encoding="utf-8") as f:
+            for l in f:
+                if l.strip() and not l.startswith("#"):
+                    fields = l.rstrip("\n").split("\t")
+                    commands[fields[0]] = (fields[2], fields[3:])
     with open(examples_tsv, encoding="utf-8") as f:
         examples = [l.rstrip("\n").split("\t") for l in f if l.strip() and not l.startswith("#")]
     with open(lux_tsv, encoding="utf-8") as f:
         lux = {r[0]: r for r in (l.rstrip("\n").split("\t") for l in f if l.strip() and not l.startswith("#"))}
     with open(note, encoding="utf-8") as f:
-        text = convert(f.read(), figures, examples, lux)
+        text = convert(f.read(), figures, examples, lux, commands)
     with open(out, "w", encoding="utf-8") as f:
         f.write(text)
 

@@ -27,7 +27,8 @@ done
 python3 "$src/figuras.py" "$work/figuras"
 for note in "$src"/documentos/*.txt; do
   name=$(basename "$note" .txt)
-  python3 "$src/apunte.py" "$note" "$work/figuras" "$src/ejemplos.tsv" "$src/lux.tsv" "$work/$name.fodt"
+  python3 "$src/apunte.py" "$note" "$work/figuras" "$src/ejemplos.tsv" "$src/lux.tsv" "$work/$name.fodt" \
+    "$src/ordenes.tsv"
 done
 # PDF/A-2b: every font embedded, so the documents look the same everywhere.
 soffice --headless -env:UserInstallation="file://$work/perfil" \

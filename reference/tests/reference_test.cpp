@@ -754,6 +754,34 @@ TEST(QuotedExamples, EachDocumentPrintsItsExamples) {
   }
 }
 
+// The conolux-calc commands the documents quote (src/ordenes.tsv): each
+// prints exactly the lines quoted, and its document shows the command and
+// every line.
+TEST(QuotedExamples, TheCommandsPrintWhatTheDocumentsQuote) {
+  size_t commands = 0;
+  std::map<std::string, std::string> texts;
+  for (const auto& [line, fields] : ReadSourceTable("ordenes.tsv")) {
+    ASSERT_GE(fields.size(), 4u) << line;
+    ++commands;
+    const std::string& document = fields[1];
+    const std::string& arguments = fields[2];
+    const std::vector<std::string> quoted(fields.begin() + 3, fields.end());
+    std::vector<std::string> printed;
+    std::istringstream output(RunCommand(std::string(CONOLUX_CALC) + " " + arguments + " 2>&1"));
+    for (std::string out; std::getline(output, out);) printed.push_back(out);
+    EXPECT_EQ(printed, quoted) << fields[0] << ": conolux-calc " << arguments;
+
+    auto& text = texts[document];
+    if (text.empty()) text = Prose(PdfReadingText(document + ".pdf"));
+    std::vector<std::string> shown{"$ conolux-calc " + arguments};
+    shown.insert(shown.end(), quoted.begin(), quoted.end());
+    for (const auto& expected : shown)
+      EXPECT_NE(text.find(CollapseBlanks(expected)), std::string::npos)
+          << document << ".pdf lacks \"" << expected << "\" of " << fields[0];
+  }
+  EXPECT_GE(commands, 3u);
+}
+
 // ---------------------------------------------------------------------------
 // Worksheet
 

@@ -73,7 +73,7 @@ std::string AsUtf8(const std::string& text) {
 }
 
 std::string CannotOpen(const std::string& path, const std::string& why) {
-  return "Cannot open file " + path + ": " + why;
+  return UnreadableFileMessage(path) + ": " + why;
 }
 
 }  // namespace
@@ -88,19 +88,29 @@ Photometry ReadPhotometry(std::string_view name, std::string_view text) {
 
 Photometry ReadLampFile(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | kBinary | kNoWait);
-  if (fd < 0) throw LampFileError(CannotOpen(path, std::strerror(errno)));
+  if (fd < 0) {
+    // Windows opens no folder: say what it is, as elsewhere.
+    const int error = errno;
+    struct stat status;
+    if (::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+      throw LampFileError(NotAFileMessage(path));
+    }
+    throw LampFileError(CannotOpen(path, std::strerror(error)));
+  }
   struct stat status;
   std::string text;
   std::string problem;
   if (::fstat(fd, &status) != 0) {
     problem = std::strerror(errno);
   } else if (S_ISDIR(status.st_mode)) {
-    problem = "it is a folder";
+    ::close(fd);
+    throw LampFileError(NotAFileMessage(path));
   } else if (!S_ISREG(status.st_mode)) {
     problem = "it is not a regular file";
   } else if (static_cast<std::uint64_t>(status.st_size) > kLargestLampFileBytes) {
-    problem = "it has " + std::to_string(status.st_size) + " bytes, more than " +
-              std::to_string(kLargestLampFileBytes);
+    ::close(fd);
+    throw LampFileError(
+        FileTooLargeMessage(path, static_cast<std::uint64_t>(status.st_size), kLargestLampFileBytes));
   } else {
     // Read to the end, never past the limit: the file may grow meanwhile.
     text.resize(static_cast<std::size_t>(status.st_size) + 1);

@@ -16,6 +16,7 @@
 #include <string>
 #include <string_view>
 
+#include "calc/file_limits.h"
 #include "lamp/photometry.h"
 
 namespace conolux::lamp {
@@ -25,9 +26,9 @@ class LampFileError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// A lamp file is text of some kilobytes; the largest real tables are well
-// under a megabyte. Anything larger is refused before it is read.
-inline constexpr std::uint64_t kLargestLampFileBytes = std::uint64_t{16} << 20;
+// Anything larger than conolux::kLargestLampFileBytes (16 MiB) is refused
+// before it is read, with the page's words (calc/file_limits.h).
+using conolux::kLargestLampFileBytes;
 
 // IES LM-63-1986, -1991, -1995, -2002 and -2019, photometric type C.
 Photometry ReadIes(std::string_view name, std::string_view text);

@@ -11,7 +11,7 @@
 #            qt6-base source with MinGW, as DLLs, against this machine's Qt
 #            tools; about a quarter of an hour on 2 cores the first time
 #   deps/    GMP and MPFR for Windows, from Debian's sources
-#   build/   conolux.exe (the x87 path, with MPFR's functions)
+#   build/   conolux.exe and conolux-calc.exe (the x87 path, with MPFR's functions)
 #   stage/   the installed tree: the program, the DLLs it loads, qt.conf, the
 #            Spanish translations of Qt's texts, the DejaVu faces the form is
 #            laid out with, the reference folder and the licences
@@ -117,7 +117,7 @@ cmake -S . -B "$out/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" "${host_
   cat "$out/build-configure.log" >&2
   exit 1
 }
-cmake --build "$out/build" --parallel "$(nproc)" --target conolux
+cmake --build "$out/build" --parallel "$(nproc)" --target conolux conolux-calc
 
 # --- The installed tree ------------------------------------------------------
 echo "== stage"
@@ -139,7 +139,7 @@ done
 # Qt built here and the compiler's run-time; Windows' own are left out.
 dll_folders=("$qt/bin" "$(dirname "$(x86_64-w64-mingw32-g++-posix -print-libgcc-file-name)")"
   /usr/x86_64-w64-mingw32/lib)
-pending=("$stage/conolux.exe" "$stage"/plugins/*/*.dll)
+pending=("$stage/conolux.exe" "$stage/conolux-calc.exe" "$stage"/plugins/*/*.dll)
 while ((${#pending[@]})); do
   file=${pending[0]}
   pending=("${pending[@]:1}")
@@ -187,7 +187,7 @@ It carries, as separate libraries:
   Windows plugin is compiled with wine's wintab.h (LGPL 2.1 or later) in place
   of the one Debian's source leaves out. You may replace these DLLs with your
   own build of the same Qt version.
-- GMP and MPFR, linked into conolux.exe, under the GNU LGPL 3.0
+- GMP and MPFR, linked into conolux.exe and conolux-calc.exe, under the GNU LGPL 3.0
   (GMP-LGPL-3.0.txt, GMP-GPL-2.0.txt, MPFR-LGPL-3.0.txt).
 - The GCC and MinGW-w64 run-time DLLs (GCC-runtime.txt, MinGW-w64-runtime.txt).
 - The DejaVu fonts in fonts\ (DejaVu-fonts.txt).

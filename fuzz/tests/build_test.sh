@@ -15,5 +15,6 @@ CXX=clang++ cmake -S "$source_dir" -B "$work" -DCMAKE_BUILD_TYPE=RelWithDebInfo 
 cmake --build "$work" -j2 >/dev/null
 "$work/cli/conolux-calc" --separator . 50 38 4 | grep -qx 'lux: 9.129'
 "$work/fuzz/calc_fuzz" -runs=0 "$source_dir/fuzz/corpus" 2>&1 | grep -q 'Done'
+"$work/fuzz/lamp_fuzz" -runs=0 "$source_dir/fuzz/lamp_corpus" 2>&1 | grep -q 'Done'
 rm -rf "$work"
 echo "fuzz target and conolux-calc build without the sanitizers"

@@ -82,6 +82,11 @@ uninstall_string=$("$wine" reg query "$uninstall_key" /v UninstallString /reg:64
 expect "registered with the installed programs (UninstallString)" '"C:\Program Files\Conolux\uninstall.exe"' \
   "$uninstall_string"
 
+# --- conolux-calc.exe on a lamp file, as in the README ------------------------
+expect "conolux-calc.exe --lamp ejemplos\\downlight.ldt 3" \
+  "luminaria: Downlight LED 20 W 60°|flujo: 1849,871|pico: 1719,575|apertura: 62,273|campo: 89,954|lux centro: 191,064|diametro: 3,625" \
+  "$(cd "$installed" && "$wine" conolux-calc.exe --separator , --lamp 'ejemplos\downlight.ldt' 3 2>&1 | tr -d '\r' | paste -sd'|')"
+
 # --- The window, started as the Start menu starts it --------------------------
 separator() { "$wine" reg add 'HKCU\Control Panel\International' /v sDecimal /d "$1" /f >/dev/null 2>&1; }
 separator ,

@@ -5,7 +5,8 @@
 # on the same lines, for the separators "." and ",": random lines of every
 # kind (tools/entry_lines), then lines built to put the radius or the
 # intensity on the edge between two singles, where the last bit of tan or
-# cos decides the text (tools/rounding_entries). Any line whose texts or
+# cos decides the text (tools/rounding_entries); then --lamp on the same lamp
+# files (scripts/compare-lamp.sh). Any line whose texts or
 # message differ is printed, with its entries, and the script fails.
 #   bash scripts/compare-extended.sh [LINES_PER_SEPARATOR] [SEED] [EDGE_LINES_PER_SEPARATOR]
 # (defaults: 10000000, 1, 100000). Builds what is missing; takes a few minutes.
@@ -22,4 +23,5 @@ status=0
 bash scripts/compare-batch.sh "$lines" "$seed" build-portable/cli/conolux-calc || status=1
 bash scripts/compare-batch.sh --generator rounding_entries "$edge_lines" "$seed" \
   build-portable/cli/conolux-calc || status=1
+bash scripts/compare-lamp.sh 40 "$seed" build-portable/cli/conolux-calc || status=1
 exit $status

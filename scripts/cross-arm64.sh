@@ -39,3 +39,5 @@ echo "== conolux-calc tests under qemu"
 
 echo "== batch output against x86-64 on $lines lines per separator"
 bash scripts/compare-batch.sh "$lines" 7 build-arm64/cli/conolux-calc-emulated
+echo "== --lamp against x86-64 on the lamp files"
+bash scripts/compare-lamp.sh 40 7 build-arm64/cli/conolux-calc-emulated

@@ -101,5 +101,8 @@ done
 echo "== batch output against Linux x86-64 on $lines lines per separator"
 bash scripts/compare-batch.sh "$lines" 7 build-windows/cli/conolux-calc-emulated \
   build-windows-portable/cli/conolux-calc-emulated || status=1
+echo "== --lamp against Linux x86-64 on the lamp files"
+bash scripts/compare-lamp.sh 40 7 build-windows/cli/conolux-calc-emulated \
+  build-windows-portable/cli/conolux-calc-emulated || status=1
 echo "all done in $(($(seconds) - start)) s"
 exit $status

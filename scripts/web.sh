@@ -177,6 +177,7 @@ case $mode in
       "$module/cli/conolux-calc.js" > "$module/conolux-calc-node"
     chmod +x "$module/conolux-calc-node"
     bash scripts/compare-batch.sh "$lines" 7 "$module/conolux-calc-node"
+    bash scripts/compare-lamp.sh 40 7 "$module/conolux-calc-node"
     ;;
 esac
 echo "$out" >&3

@@ -31,13 +31,15 @@ echo "== calculator tests under qemu"
 "${run_arm64[@]}" build-arm64/calc/calc_tests --gtest_brief=1
 echo "== conolux-calc tests under qemu"
 # They start conolux-calc through the shell; the build gave them a wrapper
-# that runs it under qemu. Less the memory test: it forks the test program,
+# that runs it under qemu. Less the memory tests: they fork the test program,
 # and under qemu the forked copy spun without end (and the peak it measured
 # would be qemu's own).
 "${run_arm64[@]}" build-arm64/cli/cli_tests --gtest_brief=1 \
-  --gtest_filter=-ConoluxCalc.BatchMemoryStaysBoundedWhateverTheLine
+  --gtest_filter=-ConoluxCalc.BatchMemoryStaysBoundedWhateverTheLine:ConoluxCalc.RoomRefusalsOfHugeRequestsStayBoundedInMemory
 
 echo "== batch output against x86-64 on $lines lines per separator"
 bash scripts/compare-batch.sh "$lines" 7 build-arm64/cli/conolux-calc-emulated
 echo "== --lamp against x86-64 on the lamp files"
 bash scripts/compare-lamp.sh 40 7 build-arm64/cli/conolux-calc-emulated
+echo "== the room tools against x86-64"
+bash scripts/compare-room.sh 100 7 build-arm64/cli/conolux-calc-emulated

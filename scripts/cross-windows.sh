@@ -104,5 +104,8 @@ bash scripts/compare-batch.sh "$lines" 7 build-windows/cli/conolux-calc-emulated
 echo "== --lamp against Linux x86-64 on the lamp files"
 bash scripts/compare-lamp.sh 40 7 build-windows/cli/conolux-calc-emulated \
   build-windows-portable/cli/conolux-calc-emulated || status=1
+echo "== the room tools against Linux x86-64"
+bash scripts/compare-room.sh 100 7 build-windows/cli/conolux-calc-emulated \
+  build-windows-portable/cli/conolux-calc-emulated || status=1
 echo "all done in $(($(seconds) - start)) s"
 exit $status

@@ -178,6 +178,8 @@ case $mode in
     chmod +x "$module/conolux-calc-node"
     bash scripts/compare-batch.sh "$lines" 7 "$module/conolux-calc-node"
     bash scripts/compare-lamp.sh 40 7 "$module/conolux-calc-node"
+    echo "== the room tools under node against build/'s"
+    bash scripts/compare-room.sh 100 7 "$module/conolux-calc-node"
     ;;
 esac
 echo "$out" >&3

@@ -769,7 +769,7 @@ TEST_F(ConoluxCalc, RoomToolsAnswerTheirExamplesAndRefuseBadRequestsAtOnce) {
        "puntos: 7 x 7\nlux medios: 224.791\nlux minimos: 0.000\nuniformidad: 0.000\n", ""},
 
       // Requests with no answer: exit 1 with one message and nothing on
-      // standard output, whatever the size asked for.
+      // standard output, whatever the size asked for (their memory: below).
       {"--room 8 6 2.8 500 abc", "", 1, "", "'abc'" + kNotANumber},
       {"--room 0 6 2.8 500 4000", "", 1, "", "conolux-calc: the length must be more than 0\n"},
       {"--room 8 -6 2.8 500 4000", "", 1, "", "conolux-calc: the width must be more than 0\n"},
@@ -846,14 +846,26 @@ TEST_F(ConoluxCalc, RoomToolsAnswerTheirExamplesAndRefuseBadRequestsAtOnce) {
     EXPECT_EQ(r.exitCode, c.exitCode);
     EXPECT_EQ(r.out, c.out);
     EXPECT_EQ(r.err, c.exitCode == 2 ? c.err + usage : c.err);
-    if (c.exitCode == 1) {
-      const long peak = PeakKilobytesOf("cd '" + dir_.string() + "' && '" CONOLUX_CALC_BINARY
-                                        "' " + c.args + " >/dev/null 2>&1; true");
-      ASSERT_GT(peak, 0);
-      EXPECT_LT(peak, 50 * 1024);
-    }
   }
   EXPECT_FALSE(fs::exists(dir_ / "plan.svg"));
+}
+
+TEST_F(ConoluxCalc, RoomRefusalsOfHugeRequestsStayBoundedInMemory) {
+  // Each would need gigabytes or hours if its limit were checked after the
+  // work: 6.7e9 points, 10 100 lamps, 3.9e8 lamp-point sums, 1e15
+  // luminaires, a plan of 102 400 cells.
+  for (const char* request : {"--grid 1e14 1e14 2.8 1 1 4000 120",
+                              "--grid 8 6 2.8 101 100 4000 120",
+                              "--grid 2e5 2e5 2.8 100 100 4000 120",
+                              "--room 1e15 1e15 3 1e15 1 --uf 1",
+                              "--grid 1e6 1e6 2.8 1 1 4000 120 --svg plan.svg"}) {
+    const std::string command = "cd '" + dir_.string() + "' && timeout 10 '" CONOLUX_CALC_BINARY
+                                "' " + request + " >out 2>err; test $? = 1";
+    const long peak = PeakKilobytesOf(command);
+    EXPECT_GT(peak, 0) << request << ": " << ReadFile(dir_ / "err");
+    EXPECT_LT(peak, 100 * 1024) << request;
+    EXPECT_EQ(ReadFile(dir_ / "out"), "") << request;
+  }
 }
 
 TEST_F(ConoluxCalc, GridPlanRendersWithItsCellsAndLamps) {

@@ -24,6 +24,8 @@ Markup, one construct per block (blocks are separated by blank lines):
                                  first column is DOC, as a table
     {{orden ID}}                 the conolux-calc command of COMMANDS.tsv named
                                  ID and the lines it prints, as in a terminal
+    {{archivo NAME}}             the text file NAME, beside NOTE's folder, as in
+                                 a terminal (a lamp file a command reads)
     {{lux KEY KEY...}}           the places or tasks of LUX.tsv with their lux
     {{lux-completa KEY...}}      the same with uniformity, glare and colour
                                  rendering
@@ -37,6 +39,7 @@ Markup, one construct per block (blocks are separated by blank lines):
 Inline: **bold**, *italic*, `keys to type`, ^superscript^, ~subscript~.
 """
 import base64
+import os
 import re
 import sys
 from xml.sax.saxutils import escape
@@ -259,6 +262,7 @@ class Document:
         self.figures = figures
         self.examples = examples
         self.commands = commands or {}
+        self.sources = ""
         self.tables = 0
         self.frames = 0
         self.auto = []
@@ -333,6 +337,14 @@ class Document:
             style = "TerminalFin" if i == len(block) - 1 else "Terminal"
             self.body.append('<text:p text:style-name="%s">%s</text:p>\n' % (style, escape(line)))
 
+    def text_file(self, name):
+        with open(os.path.join(self.sources, name), encoding="utf-8") as f:
+            lines = f.read().rstrip("\n").split("\n")
+        self.keep_last_paragraph_with_next()
+        for i, line in enumerate(lines):
+            style = "TerminalFin" if i == len(lines) - 1 else "Terminal"
+            self.body.append('<text:p text:style-name="%s">%s</text:p>\n' % (style, escape(line)))
+
     def example_table(self, doc):
         # The calculator shows 116049,523; the tables group the thousands of
         # a long number as the text does, 116 049,523.
@@ -397,7 +409,7 @@ def split_row(line):
     return [c.strip() for c in line.strip().strip("|").split("|")]
 
 
-def convert(source, figures, examples, lux, commands=None):
+def convert(source, figures, examples, lux, commands=None, sources=""):
     def inline_lux(m):
         return lux_text(lux_rows(lux, [m.group(1)])[0][2]) + " lx"
     source = re.sub(r"\{lx ([a-z-]+)\}", inline_lux, source)
@@ -405,6 +417,7 @@ def convert(source, figures, examples, lux, commands=None):
     title = lines[0].removeprefix("% ").strip()
     subtitle = lines[1].removeprefix("%% ").strip()
     doc = Document(figures, examples, commands)
+    doc.sources = sources
     doc.body.append(para("Titulo", title))
     doc.body.append(para("Subtitulo", subtitle))
     blocks, current = [], []
@@ -461,6 +474,8 @@ def convert(source, figures, examples, lux, commands=None):
             doc.figure(m.group(1), m.group(2), float(m.group(3)), " ".join(rest[1:])[5:-1])
         elif first.startswith("{{lux"):
             lux_table(doc, lux, first[2:-2], widths, width)
+        elif first.startswith("{{archivo "):
+            doc.text_file(first[10:-2].strip())
         elif first.startswith("{{orden "):
             doc.command(first[8:-2].strip())
         elif first.startswith("{{ejemplos "):
@@ -506,7 +521,9 @@ def main():
     with open(lux_tsv, encoding="utf-8") as f:
         lux = {r[0]: r for r in (l.rstrip("\n").split("\t") for l in f if l.strip() and not l.startswith("#"))}
     with open(note, encoding="utf-8") as f:
-        text = convert(f.read(), figures, examples, lux, commands)
+        # The files a document shows lie in the folder above its own.
+        text = convert(f.read(), figures, examples, lux, commands,
+                       os.path.dirname(os.path.dirname(os.path.abspath(note))))
     with open(out, "w", encoding="utf-8") as f:
         f.write(text)
 

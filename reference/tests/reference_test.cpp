@@ -767,7 +767,9 @@ TEST(QuotedExamples, TheCommandsPrintWhatTheDocumentsQuote) {
     const std::string& arguments = fields[2];
     const std::vector<std::string> quoted(fields.begin() + 3, fields.end());
     std::vector<std::string> printed;
-    std::istringstream output(RunCommand(std::string(CONOLUX_CALC) + " " + arguments + " 2>&1"));
+    // A lamp file a command reads lies beside the documents' sources.
+    std::istringstream output(RunCommand("cd " + ShellQuote((kReferenceDir / "src").string()) + " && " +
+                                         std::string(CONOLUX_CALC) + " " + arguments + " 2>&1"));
     for (std::string out; std::getline(output, out);) printed.push_back(out);
     EXPECT_EQ(printed, quoted) << fields[0] << ": conolux-calc " << arguments;
 
@@ -775,6 +777,12 @@ TEST(QuotedExamples, TheCommandsPrintWhatTheDocumentsQuote) {
     if (text.empty()) text = Prose(PdfReadingText(document + ".pdf"));
     std::vector<std::string> shown{"$ conolux-calc " + arguments};
     shown.insert(shown.end(), quoted.begin(), quoted.end());
+    // The document shows the lamp file too, line by line.
+    std::smatch lampFile;
+    if (std::regex_search(arguments, lampFile, std::regex("--lamp (\\S+)"))) {
+      std::istringstream file(ReadFile(kReferenceDir / "src" / lampFile[1].str()));
+      for (std::string fileLine; std::getline(file, fileLine);) shown.push_back(fileLine);
+    }
     for (const auto& expected : shown)
       EXPECT_NE(text.find(CollapseBlanks(expected)), std::string::npos)
           << document << ".pdf lacks \"" << expected << "\" of " << fields[0];

@@ -62,18 +62,8 @@ QString MessageBoxClipboardText(const QString& caption, const QString& text,
 }
 
 QString ShownMessageText(const QString& text) {
-  if (text.size() <= kLongestShownText) return text;
-  // Cut where a reader sees a character end, never inside a surrogate pair or
-  // before a combining accent.
-  QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
-  characters.setPosition(kShownEnd);
-  const qsizetype headEnd = characters.isAtBoundary() ? kShownEnd : characters.toPreviousBoundary();
-  characters.setPosition(text.size() - kShownEnd);
-  const qsizetype tailStart =
-      characters.isAtBoundary() ? text.size() - kShownEnd : characters.toNextBoundary();
-  return text.left(headEnd) + QChar(0x2026) + text.mid(tailStart) +
-         QStringLiteral("\n\n(The text has %1 characters; its middle is left out.)")
-             .arg(text.size());
+  if (text.size() <= static_cast<qsizetype>(kLongestShownText)) return text;
+  return QString::fromStdString(ShownMessageText(text.toStdString()));
 }
 
 QString BreakableText(const QString& text) {

@@ -7,6 +7,8 @@
 #include <QString>
 #include <string>
 
+#include "calc/message_text.h"
+
 namespace conolux {
 
 // The box in which the application shows every failure: critical icon,
@@ -40,17 +42,10 @@ void ShowMessageBox(QMessageBox::Icon icon, const QString& caption, const QStrin
 QString MessageBoxClipboardText(const QString& caption, const QString& text,
                                 const QStringList& buttons);
 
-// `text` as a box shows it: whole up to kLongestShownText characters; longer,
-// its first and last kShownEnd characters (never half a character) with an
-// ellipsis between, then a line giving the whole text's length. Laying out a
-// label costs more than the square of its length (a 1 MB text took minutes),
-// and nobody reads a megabyte in a box; both ends stay, as the end of a
-// message says what is wrong with the quoted text.
-//   ("'" + 1048576 x "9" + "' is not a valid floating point value.") ->
-//   "'" + 399 x "9" + "…" + 362 x "9" + "' is not a valid floating point value."
-//   + "\n\n(The text has 1048615 characters; its middle is left out.)"
-inline constexpr qsizetype kShownEnd = 400;
-inline constexpr qsizetype kLongestShownText = 2 * kShownEnd + 1;
+// `text` as a box shows it: the rule of calc/message_text.h, whole up to
+// kLongestShownText characters, longer its first and last kShownEnd
+// characters and a line giving the whole text's length; the page's boxes
+// follow the same code.
 QString ShownMessageText(const QString& text);
 
 // `text` with an invisible break opportunity (U+200B) between the characters

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "room/entries.h"
 
-#include <cmath>
-#include <cstdio>
+#include <string>
 
 #include "calc/entry_number.h"
 #include "calc/result_number.h"
@@ -26,9 +25,7 @@ std::string Fixed3(double value, char separator) {
 }
 
 std::string WholeNumber(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.0f", value);
-  return text;
+  return std::to_string(static_cast<long long>(value));
 }
 
 }  // namespace conolux::room

@@ -34,7 +34,7 @@ void CheckPositive(double value, const char* what);
 //   Fixed3(1.7142857142857142, '.') -> "1.714"
 std::string Fixed3(double value, char separator);
 
-// A whole number: WholeNumber(11) -> "11"
+// A whole number of at most 1e15 in size: WholeNumber(11) -> "11"
 std::string WholeNumber(double value);
 
 }  // namespace conolux::room

@@ -163,7 +163,7 @@ std::string GridPlanSvg(const GridAnswer& answer, std::string_view lamp, char se
   // The lamps: dark rings with a white rim, seen on every colour, smaller
   // where they crowd together; drawn under the values so that none is hidden.
   const double spacing = std::min(planWidth / input.lampsAlong, planHeight / input.lampsAcross);
-  const double radius = std::clamp(spacing * 0.3, 1.5, 7.0);
+  const double radius = std::clamp(spacing * 0.22, 1.5, 7.0);
   for (const char* ring :
        {"stroke=\"#ffffff\" stroke-width=\"4\"", "stroke=\"#1a1a1a\" stroke-width=\"2\""}) {
     svg += std::string("<g fill=\"none\" ") + ring + ">\n";
@@ -208,7 +208,9 @@ std::string GridPlanSvg(const GridAnswer& answer, std::string_view lamp, char se
   };
   if (spread > 0) {
     mark(answer.most, "m\u00E1x.");
-    mark(answer.mean, "media");
+    // The mean only where its label clears the two ends' labels.
+    const double meanY = legendHeight * (1 - shade(answer.mean));
+    if (meanY >= 16 && meanY <= legendHeight - 16) mark(answer.mean, "media");
     mark(answer.least, "m\u00EDn.");
   } else {
     mark(answer.mean, "todos");

@@ -1,25 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/lamp.h"
 
+#include <optional>
 #include <string>
 
 #include "calc/entry_number.h"
 #include "calc/exception.h"
-#include "calc/result_number.h"
 #include "cli/chart.h"
 #include "cli/output.h"
 #include "cli/replace_file.h"
 #include "cli/text.h"
+#include "lamp/figure_texts.h"
 #include "lamp/figures.h"
 #include "lamp/lamp_file.h"
 #include "lamp/polar_curve.h"
 
 namespace conolux::cli {
 namespace {
-
-std::string Shown(double value, char separator) {
-  return FormatResultNumber(value, kPatternThreeDecimals, separator);
-}
 
 // A distance typed as the calculator's entries are, above 0; false after
 // reporting what is wrong.
@@ -73,23 +70,14 @@ int RunLamp(const LampRequest& request, char separator) {
     out.Append("distancia\tdiametro\tlux\n");
     for (int m = 1; m <= metres; ++m) {
       out.Append(std::to_string(m) + "\t" +
-                 Shown(lamp::BeamDiameter(figures.c0c180.beam, m), separator) + "\t" +
-                 Shown(lamp::CentreLux(figures, m), separator) + "\n");
+                 lamp::FigureNumber(lamp::BeamDiameter(figures.c0c180.beam, m), separator) + "\t" +
+                 lamp::FigureNumber(lamp::CentreLux(figures, m), separator) + "\n");
     }
     return Finish(out, 0);
   }
-  if (!photometry.name.empty()) out.AppendNamed("luminaria", Visible(photometry.name));
-  out.AppendNamed("flujo", Shown(figures.flux, separator));
-  out.AppendNamed("pico", Shown(figures.peak, separator));
-  out.AppendNamed("apertura", Shown(figures.c0c180.beam, separator));
-  out.AppendNamed("campo", Shown(figures.c0c180.field, separator));
-  if (!figures.rotationallySymmetric) {
-    out.AppendNamed("apertura C90-C270", Shown(figures.c90c270.beam, separator));
-    out.AppendNamed("campo C90-C270", Shown(figures.c90c270.field, separator));
-  }
-  if (request.atDistance) {
-    out.AppendNamed("lux centro", Shown(lamp::CentreLux(figures, distance), separator));
-    out.AppendNamed("diametro", Shown(lamp::BeamDiameter(figures.c0c180.beam, distance), separator));
+  const std::optional<double> at = request.atDistance ? std::optional<double>(distance) : std::nullopt;
+  for (const lamp::NamedText& line : lamp::FigureTexts(photometry, figures, separator, at)) {
+    out.AppendNamed(line.name, line.name == "luminaria" ? Visible(line.text) : line.text);
   }
   return Finish(out, 0);
 }

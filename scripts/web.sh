@@ -140,11 +140,11 @@ echo "== the page"
 # Made afresh, so that nothing of an earlier build or layout stays in it.
 rm -rf "$out"
 mkdir -p "$out"
-site_files=(conolux.js conolux.wasm calculator.js index.html page.js manifest.webmanifest
+site_files=(conolux.js conolux.wasm calculator.js index.html page.js lamp.js manifest.webmanifest
   lamp.jpg lamp@2x.jpg lamp@3x.jpg)
 mkdir -p "$out/reference" "$out/icon"
 cp "$module/web/conolux.js" "$module/web/conolux.wasm" "$out/"
-cp web/calculator.js web/page.js web/manifest.webmanifest "$out/"
+cp web/calculator.js web/page.js web/lamp.js web/manifest.webmanifest "$out/"
 cp assets/lamp.jpg assets/lamp@2x.jpg assets/lamp@3x.jpg "$out/"
 cp assets/icon/conolux.svg assets/icon/conolux-*.png "$out/icon/"
 for icon in "$out"/icon/*; do site_files+=("icon/${icon##*/}"); done

@@ -1,0 +1,188 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The lamp panel: "Abrir fichero de lámpara" (a file picker, or a file
+// dropped on the panel) reads a luminaire's photometric file in the
+// browser, where it stays, and shows what conolux-calc --lamp prints: its
+// figures, its polar curve, and at the form's distance its own centre lux
+// beside the cone's. A button puts the lamp's flux and beam angle into the
+// form. Every digit and every message comes from the C++ of lamp/ in the
+// calculator's module (lamp.cpp); nothing is computed here.
+'use strict';
+
+(() => {
+  const encoder = new TextEncoder();
+  const decoder = new TextDecoder();
+  const form = document.getElementById('ClientArea');
+  const fluxBox = document.getElementById('Edit2');
+  const angleBox = document.getElementById('Edit1');
+  const distanceBox = document.getElementById('Edit3');
+  const announcer = document.getElementById('announcer');
+
+  function element(tag, attributes = {}, text = '') {
+    const node = document.createElement(tag);
+    for (const [name, value] of Object.entries(attributes)) node.setAttribute(name, value);
+    if (text) node.textContent = text;
+    return node;
+  }
+
+  // The panel, after the form.
+  const panel = element('section', {class: 'lamp', 'aria-labelledby': 'lamp-title'});
+  panel.append(element('h2', {id: 'lamp-title'}, 'Fichero de lámpara'));
+  panel.append(element('p', {class: 'lamp-intro'},
+    'Las cifras de una luminaria real, leídas de su fichero fotométrico (IES o EULUMDAT). ' +
+    'El fichero se lee en este dispositivo y no se envía a ninguna parte.'));
+  const picker = element('input', {type: 'file', id: 'lamp-file', accept: '.ies,.ldt,.IES,.LDT',
+                                   class: 'visually-hidden'});
+  const pickerLabel = element('label', {for: 'lamp-file', class: 'lamp-open'}, 'Abrir fichero de lámpara');
+  const dropHint = element('p', {class: 'lamp-drop-hint'}, 'o arrástrelo a este recuadro');
+  const status = element('p', {class: 'lamp-status', role: 'alert'});
+  const figures = element('dl', {class: 'lamp-figures', 'aria-label': 'Cifras de la luminaria'});
+  const comparison = element('p', {class: 'lamp-comparison'});
+  const fill = element('button', {type: 'button', class: 'lamp-fill'},
+    'Poner flujo y apertura en el formulario');
+  fill.hidden = true;
+  const curve = element('figure', {class: 'lamp-curve'});
+  curve.hidden = true;
+  panel.append(picker, pickerLabel, dropHint, status, figures, comparison, fill, curve);
+  document.querySelector('main').append(panel);
+
+  // The calculator's module, an instance of its own for the panel.
+  const module = createConoluxModule();
+  const page = window.conoluxReady;
+
+  function bytesIn(m, bytes) {
+    const at = m._malloc(Math.max(1, bytes.length));
+    if (!at) throw new RangeError('the file does not fit in the module\'s memory');
+    m.HEAPU8.set(bytes, at);
+    return at;
+  }
+  function textAt(m, at) {
+    const heap = m.HEAPU8;
+    return decoder.decode(heap.subarray(at, heap.indexOf(0, at)));
+  }
+  function call(m, fileName, bytes, distance, separator) {
+    const name = encoder.encode(fileName);
+    const place = encoder.encode(distance);
+    const pointers = [bytesIn(m, name), bytesIn(m, bytes), bytesIn(m, place)];
+    try {
+      return JSON.parse(textAt(m, m._conolux_lamp(pointers[0], name.length, pointers[1], bytes.length,
+                                                  pointers[2], place.length, separator.charCodeAt(0))));
+    } finally {
+      for (const p of pointers) m._free(p);
+    }
+  }
+  function refusal(m, fileName, kind, size) {
+    const name = encoder.encode(fileName);
+    const at = bytesIn(m, name);
+    try {
+      return textAt(m, m._conolux_lamp_refusal(at, name.length, kind, size || 0));
+    } finally {
+      m._free(at);
+    }
+  }
+
+  // The file's bytes, refused unread when larger than conolux-calc takes,
+  // a folder, or unreadable: the same words as conolux-calc's.
+  async function read(source) {
+    const m = await module;
+    const limit = m._conolux_lamp_largest_bytes();
+    let file = source;
+    if (typeof DataTransferItem !== 'undefined' && source instanceof DataTransferItem) {
+      const entry = source.webkitGetAsEntry ? source.webkitGetAsEntry() : null;
+      file = source.getAsFile();
+      if ((entry && entry.isDirectory) || file === null) {
+        throw new Error(refusal(m, entry ? entry.name : (file ? file.name : ''), 1));
+      }
+    }
+    if (file.size > limit) throw new Error(refusal(m, file.name, 0, file.size));
+    try {
+      return {name: file.name, bytes: new Uint8Array(await file.arrayBuffer())};
+    } catch (failure) {
+      throw new Error(refusal(m, file.name, 2));
+    }
+  }
+
+  function announce(text) {
+    announcer.textContent = '';
+    requestAnimationFrame(() => { announcer.textContent = text; });
+  }
+
+  let current = null;  // {name, bytes} of the file shown
+  let answer = null;
+
+  function clear() {
+    figures.replaceChildren();
+    comparison.textContent = '';
+    curve.replaceChildren();
+    curve.hidden = true;
+    fill.hidden = true;
+  }
+
+  async function show() {
+    const [m, p] = await Promise.all([module, page]);
+    answer = call(m, current.name, current.bytes, distanceBox.value, p.separator);
+    clear();
+    if (answer.error) {
+      status.textContent = answer.error;
+      return;
+    }
+    status.textContent = '';
+    for (const [name, text] of answer.figures) {
+      figures.append(element('dt', {}, name), element('dd', {}, text));
+    }
+    const centre = answer.figures.find(([name]) => name === 'lux centro');
+    if (centre && answer.coneLux !== null) {
+      comparison.textContent = `A ${distanceBox.value} m, en el centro: ${centre[1]} lx según el fichero; ` +
+        `${answer.coneLux} lx según el cono del formulario con el mismo flujo y apertura.`;
+    } else {
+      comparison.textContent = 'Escriba una distancia en el formulario para ver los lux en el centro.';
+    }
+    const svg = new DOMParser().parseFromString(answer.svg, 'image/svg+xml').documentElement;
+    svg.removeAttribute('width');
+    svg.removeAttribute('height');
+    curve.append(document.importNode(svg, true), element('figcaption', {},
+      `Curva polar de ${current.name}, intensidad en cd`));
+    curve.hidden = false;
+    fill.hidden = false;
+  }
+
+  async function open(source) {
+    try {
+      current = await read(source);
+      await show();
+      if (!answer.error) announce(`Fichero ${current.name} leído: ${answer.figures.map(([n, t]) => `${n} ${t}`).join(', ')}`);
+    } catch (failure) {
+      current = null;
+      clear();
+      status.textContent = failure.message || String(failure);
+    }
+  }
+
+  picker.addEventListener('change', () => {
+    if (picker.files.length) open(picker.files[0]);
+    picker.value = '';
+  });
+  panel.addEventListener('dragover', (event) => {
+    event.preventDefault();
+    panel.classList.add('lamp-dragging');
+  });
+  panel.addEventListener('dragleave', () => panel.classList.remove('lamp-dragging'));
+  panel.addEventListener('drop', (event) => {
+    event.preventDefault();
+    panel.classList.remove('lamp-dragging');
+    const items = event.dataTransfer.items;
+    if (items && items.length) open(items[0]);
+    else if (event.dataTransfer.files.length) open(event.dataTransfer.files[0]);
+  });
+  // The comparison follows the form's distance.
+  distanceBox.addEventListener('input', () => { if (current) show().catch(() => {}); });
+
+  fill.addEventListener('click', () => {
+    if (!answer || answer.error) return;
+    fluxBox.value = answer.flux;
+    angleBox.value = answer.beam;
+    for (const box of [fluxBox, angleBox]) box.dispatchEvent(new Event('input', {bubbles: true}));
+    form.requestSubmit();
+    announce(`Flujo ${answer.flux} y apertura ${answer.beam} puestos en el formulario`);
+    angleBox.focus();
+  });
+})();

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "calc/entry_number.h"
+#include "calc/feet.h"
 #include "calc/illumination.h"
 #include "calc/result_number.h"
-#include "cli/feet.h"
 
 namespace {
 
@@ -79,7 +79,7 @@ BENCHMARK(BM_Calculate);
 // should grow with the length, not with its square, which once took seconds.
 void BM_FeetToMetresTextLongDecimals(benchmark::State& state) {
   const std::string feet = "0." + std::string(static_cast<std::size_t>(state.range(0)), '0') + "1";
-  for (auto _ : state) benchmark::DoNotOptimize(conolux::cli::FeetToMetresText(feet, '.'));
+  for (auto _ : state) benchmark::DoNotOptimize(conolux::FeetToMetresText(feet, '.'));
   state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_FeetToMetresTextLongDecimals)->RangeMultiplier(8)->Range(1 << 8, 131000)->Complexity();

@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # ARM64 Linux with Debian's cross compiler (g++-aarch64-linux-gnu):
-#   cmake -S . -B build-arm64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake ...
+#   cmake --preset arm64        (or arm64-window)
 # The programs it builds run here under qemu. By default qemu takes the arm64
 # loader and libraries from the cross compiler's folder; a build against
 # Debian's multiarch arm64 libraries (Qt, in /usr/lib/aarch64-linux-gnu, with

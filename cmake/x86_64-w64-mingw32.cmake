@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# 64-bit Windows with Debian's MinGW cross compiler (g++-mingw-w64-x86-64):
-#   cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/x86_64-w64-mingw32.cmake \
-#     -DCONOLUX_MINGW_PREFIXES="PREFIX;..." -DCMAKE_CROSSCOMPILING_EMULATOR=WINE ...
+# 64-bit Windows with Debian's MinGW cross compiler (g++-mingw-w64-x86-64),
+# through the presets windows (the calculator) and windows-window (the
+# window), which set the two variables below:
+#   cmake --preset windows [-DCONOLUX_MINGW_PREFIXES="PREFIX;..."] ...
 # CONOLUX_MINGW_PREFIXES lists the install prefixes of libraries built for
 # Windows here (GoogleTest, GMP, MPFR), searched beside the compiler's own;
 # CMAKE_CROSSCOMPILING_EMULATOR is what runs the programs (wine), for the tests.

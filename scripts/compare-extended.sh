@@ -20,9 +20,8 @@ seed=${2:-1}
 edge_lines=${3:-100000}
 room_requests=${4:-500}
 
-cmake -S . -B build-portable -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCONOLUX_PORTABLE_EXTENDED=ON \
-  -DCONOLUX_CALCULATOR_ONLY=ON -DCONOLUX_GUI=OFF >/dev/null
-cmake --build build-portable -j"$(nproc)" --target conolux-calc >/dev/null
+cmake --preset portable >/dev/null
+cmake --build --preset portable -j"$(nproc)" --target conolux-calc >/dev/null
 status=0
 bash scripts/compare-batch.sh "$lines" "$seed" build-portable/cli/conolux-calc || status=1
 bash scripts/compare-batch.sh --generator rounding_entries "$edge_lines" "$seed" \

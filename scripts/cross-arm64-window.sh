@@ -17,17 +17,14 @@ bash scripts/deps.sh cross-arm64-window
 # The arm64 Qt and everything under it are Debian's multiarch libraries in
 # /usr/lib/aarch64-linux-gnu, and their loader is libc6:arm64's in /lib, so
 # qemu looks them up from / and not from the cross compiler's sysroot.
-# moc, rcc and uic are the amd64 ones (QT_HOST_PATH).
+# moc, rcc and uic are the amd64 ones (QT_HOST_PATH). The preset
+# arm64-window holds those settings.
 out=$PWD/build-arm64-window
-cmake -S . -B "$out" -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/aarch64-linux-gnu.cmake" \
-  -DCMAKE_CROSSCOMPILING_EMULATOR="qemu-aarch64-static;-L;/" \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCONOLUX_TESTS=OFF -DCONOLUX_BENCHMARKS=OFF \
-  -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake \
-  -DCMAKE_PREFIX_PATH=/usr/lib/aarch64-linux-gnu/cmake
-cmake --build "$out" -j"$(nproc)" --target conolux
+cmake --preset arm64-window
+cmake --build --preset arm64-window -j"$(nproc)" --target conolux
 file "$out/app/conolux"
 
-source app/tests/virtual_display.sh
+source scripts/lib/virtual_display.sh
 pid= wm=
 trap '[[ -n $pid ]] && kill "$pid" 2>/dev/null; [[ -n $wm ]] && kill "$wm" 2>/dev/null;
       stop_virtual_display' EXIT

@@ -21,10 +21,8 @@ fi
 bash scripts/deps.sh cross-arm64
 
 run_arm64=(qemu-aarch64-static -L /usr/aarch64-linux-gnu)
-cmake -S . -B build-arm64 -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/aarch64-linux-gnu.cmake" \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCONOLUX_CALCULATOR_ONLY=ON -DCONOLUX_GUI=OFF \
-  -DCONOLUX_TESTS=ON
-cmake --build build-arm64 -j"$(nproc)" --target calc_tests cli_tests conolux-calc
+cmake --preset arm64
+cmake --build --preset arm64 -j"$(nproc)" --target calc_tests cli_tests conolux-calc
 file build-arm64/cli/conolux-calc
 
 echo "== calculator tests under qemu"

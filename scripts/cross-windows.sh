@@ -63,16 +63,15 @@ if [[ ! -f $deps/lib/libgtest.a ]]; then
   cmake --install build-windows/deps/googletest >/dev/null
 fi
 
-source scripts/mingw-gmp-mpfr.sh
+source scripts/lib/mingw_gmp_mpfr.sh
 mingw_gmp_mpfr build-windows-portable/deps
 
 for kind in x87 portable; do
   dir=build-windows
   [[ $kind == portable ]] && dir=build-windows-portable
   echo "== $dir: configure and build ($kind)"
-  cmake -S . -B "$dir" "${cross[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCONOLUX_CALCULATOR_ONLY=ON -DCONOLUX_GUI=OFF -DCONOLUX_BENCHMARKS=OFF -DCONOLUX_TESTS=ON \
-    -DGTest_DIR="$deps/lib/cmake/GTest" \
+  # The preset windows names the same prefixes and wine as $cross.
+  cmake --preset windows -B "$dir" \
     -DCONOLUX_PORTABLE_EXTENDED="$([[ $kind == portable ]] && echo ON || echo OFF)" >/dev/null
   cmake --build "$dir" -j"$(nproc)" --target calc_tests conolux-calc
   file "$dir/cli/conolux-calc.exe"

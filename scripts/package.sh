@@ -6,9 +6,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh package
-source scripts/user_build.sh
+source scripts/lib/build_user.sh
 check_build_user
-bash scripts/build.sh -DCONOLUX_TESTS=OFF -DCONOLUX_BENCHMARKS=OFF
+bash scripts/build.sh default
 rm -f build/conolux_*.deb
 (cd build && cpack -G DEB) >&2
 ls "$PWD"/build/conolux_*_amd64.deb

@@ -7,7 +7,7 @@
 #   BUILD    the build folder holding app/conolux, default build
 # The README's picture, docs/screenshot.png, is made with
 #   bash scripts/screenshot.sh docs/screenshot.png
-# and the test shell.screenshot_current tells when it falls behind the window.
+# and the test app.screenshot_current tells when it falls behind the window.
 # Needs xvfb, x11-utils, xdotool and imagemagick (`scripts/deps.sh test` installs them).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -15,7 +15,7 @@ picture=$(realpath -m "${1:-$root/build/screenshot.png}")
 program=$(realpath -m "${2:-$root/build}/app/conolux")
 [[ -x $program ]] || { echo "no program at $program: build it first (scripts/test.sh)" >&2; exit 1; }
 cd "$root"
-source app/tests/virtual_display.sh
+source scripts/lib/virtual_display.sh
 pid=
 # The program ends before its display does, or it reports the lost display.
 trap '[[ -n $pid ]] && kill "$pid" 2>/dev/null && wait "$pid"; stop_virtual_display' EXIT

@@ -23,8 +23,8 @@ EOF2
 fi
 
 bash scripts/deps.sh run
-source scripts/user_build.sh
+source scripts/lib/build_user.sh
 check_build_user
-bash scripts/build.sh -DCONOLUX_TESTS=OFF -DCONOLUX_BENCHMARKS=OFF --target conolux
+bash scripts/build.sh default --target conolux
 cd reference
 exec ../build/app/conolux

@@ -64,7 +64,7 @@ jobs=$(nproc)
 
 out=$root/build-web
 module=$root/build-web-module
-source scripts/debian-source.sh
+source scripts/lib/debian_source.sh
 # A new emscripten or a new GMP or MPFR from Debian gets a build of its own;
 # "1" is the recipe below, raised when it changes what it builds.
 key=$(for package in emscripten libgmp10 libmpfr6; do debian_source_of "$package"; echo; done |
@@ -126,11 +126,9 @@ echo "== the calculator's module (calc/ and web/calculator.cpp)"
 # module's script grew by 8 kB). -O3 rather than -Os: twice as quick for
 # 1 kB more, compressed. No hardening flags: wasm has no return addresses
 # in memory to protect and no relocations to make read-only.
-emcmake cmake -S . -B "$module" -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_CXX_FLAGS="-fwasm-exceptions" -DMPFR_INCLUDE_DIR="$prefix/include" \
-  -DMPFR_LIBRARY="$prefix/lib/libmpfr.a" -DGMP_LIBRARY="$prefix/lib/libgmp.a" \
-  -DCONOLUX_PORTABLE_EXTENDED=ON -DCONOLUX_CALCULATOR_ONLY=ON -DCONOLUX_GUI=OFF \
-  -DCONOLUX_TESTS=OFF -DCONOLUX_BENCHMARKS=OFF -DCONOLUX_HARDENING=OFF >"$module.log" 2>&1 || {
+# The preset web holds the settings; emcmake adds emscripten's toolchain.
+emcmake cmake --preset web -B "$module" -DMPFR_INCLUDE_DIR="$prefix/include" \
+  -DMPFR_LIBRARY="$prefix/lib/libmpfr.a" -DGMP_LIBRARY="$prefix/lib/libgmp.a" >"$module.log" 2>&1 || {
   echo "web.sh: configuring the module failed; see $module.log" >&2
   exit 1
 }

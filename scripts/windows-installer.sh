@@ -36,8 +36,8 @@ out=$root/build-windows-window
 mkdir -p "$out"
 seconds() { date +%s; }
 start=$(seconds)
-source scripts/debian-source.sh
-source scripts/mingw-gmp-mpfr.sh
+source scripts/lib/debian_source.sh
+source scripts/lib/mingw_gmp_mpfr.sh
 toolchain=$root/cmake/x86_64-w64-mingw32.cmake
 # The tools (moc, rcc, uic) of this machine's Qt, the same 6.4.
 host_qt=(-DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/cmake")
@@ -111,9 +111,9 @@ mingw_gmp_mpfr "$out/deps"
 echo "== conolux.exe"
 # The C++ run-time as DLLs, shared with Qt's (one copy of the library in
 # the process), instead of the cross builds' static linking.
-cmake -S . -B "$out/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" "${host_qt[@]}" \
-  -DCONOLUX_MINGW_PREFIXES="$out/deps/prefix;$qt" -DCMAKE_EXE_LINKER_FLAGS= \
-  -DCMAKE_BUILD_TYPE=Release -DCONOLUX_TESTS=OFF -DCONOLUX_BENCHMARKS=OFF >"$out/build-configure.log" || {
+# The preset windows-window names the prefixes above and Release; the host
+# Qt's folder is this machine's.
+cmake --preset windows-window "${host_qt[@]}" >"$out/build-configure.log" || {
   cat "$out/build-configure.log" >&2
   exit 1
 }

@@ -6,7 +6,7 @@
 # Usage: install_test.sh build-folder
 set -euo pipefail
 build=$(realpath "$1")
-source "$(dirname "$0")/virtual_display.sh"
+source "$(dirname "$0")/../../scripts/lib/virtual_display.sh"
 
 prefix=$(mktemp -d)
 trap 'stop_virtual_display; rm -rf "$prefix"' EXIT

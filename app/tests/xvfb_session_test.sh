@@ -15,7 +15,7 @@ set -euo pipefail
 program=$(realpath "$1")
 bell_watch=$(realpath "$2")
 window_manager=${3:-}
-source "$(dirname "$0")/virtual_display.sh"
+source "$(dirname "$0")/../../scripts/lib/virtual_display.sh"
 # The program's decimal separator follows the locale; the digits read back
 # below are written with points, whatever locale the caller has.
 export LC_ALL=C.UTF-8

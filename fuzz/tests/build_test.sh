@@ -10,8 +10,7 @@ set -euo pipefail
 source_dir=$1
 work=$2
 rm -rf "$work"
-CXX=clang++ cmake -S "$source_dir" -B "$work" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCONOLUX_FUZZ=ON -DCONOLUX_GUI=OFF -DCONOLUX_TESTS=OFF -DCONOLUX_BENCHMARKS=OFF >/dev/null
+(cd "$source_dir" && cmake --preset fuzz -B "$work" -DCONOLUX_SANITIZE=OFF >/dev/null)
 cmake --build "$work" -j2 >/dev/null
 "$work/cli/conolux-calc" --separator . 50 38 4 | grep -qx 'lux: 9.129'
 "$work/fuzz/calc_fuzz" -runs=0 "$source_dir/fuzz/corpus" 2>&1 | grep -q 'Done'

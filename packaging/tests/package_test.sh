@@ -8,7 +8,7 @@
 # Usage: package_test.sh build-folder
 set -euo pipefail
 build=$(realpath "$1")
-source "$(dirname "$0")/../../app/tests/virtual_display.sh"
+source "$(dirname "$0")/../../scripts/lib/virtual_display.sh"
 
 work=$(mktemp -d)
 pid=

@@ -18,7 +18,7 @@
 # Orca is slow on a loaded machine (seconds per key), so each step waits up
 # to 90 s for what it expects, and then until Orca has been quiet for 2 s
 # before checking what must not be heard.
-source app/tests/virtual_display.sh
+source scripts/lib/virtual_display.sh
 
 work= wm_pid= orca_pid= bus_pid= log=
 session_pids=()

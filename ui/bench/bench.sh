@@ -12,7 +12,7 @@ build=$(realpath "${1:-build}")
 runs=${2:-30}
 probe="$build/ui/bench/first_paint"
 [[ -x $probe ]] || { echo "no $probe: install libxdamage-dev, then configure and build again" >&2; exit 1; }
-source app/tests/virtual_display.sh
+source scripts/lib/virtual_display.sh
 results=$(mktemp)
 trap 'stop_virtual_display; rm -f "$results"' EXIT
 start_virtual_display

@@ -37,7 +37,7 @@ expect() {
 export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d'
 wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver64)
-source "$root/app/tests/virtual_display.sh"
+source "$root/scripts/lib/virtual_display.sh"
 # wine is slow to start a program on a busy machine: a minute for each wait.
 WAIT_UNTIL_SECONDS=60
 openbox_pid=

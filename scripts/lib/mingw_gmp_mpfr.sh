@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the Windows builds (cross-windows.sh, windows-installer.sh):
-#   source scripts/mingw-gmp-mpfr.sh
+#   source scripts/lib/mingw_gmp_mpfr.sh
 #   mingw_gmp_mpfr DIR
 # builds GMP and MPFR for 64-bit Windows, static, from Debian's own sources of
 # the versions this system has, in DIR (sources and build logs) and installs
@@ -15,7 +15,7 @@ mingw_gmp_mpfr() {
   echo "== GMP and MPFR for Windows, from Debian's sources"
   local here folders gmp_src mpfr_src
   here=$(dirname "${BASH_SOURCE[0]}")
-  source "$here/debian-source.sh"
+  source "$here/debian_source.sh"
   folders=$(debian_source "$src" libgmp10 libmpfr6) || return 1
   { read -r gmp_src; read -r mpfr_src; } <<<"$folders"
   # --host without a processor model: generic x86-64 code, not tuned to (and

@@ -2,7 +2,7 @@
 # Sourced by the cross builds, which build libraries Debian packages for Linux
 # only (GMP and MPFR for Windows and WebAssembly, Qt for Windows) from
 # Debian's own source packages, of the very versions this system has.
-#   source scripts/debian-source.sh
+#   source scripts/lib/debian_source.sh
 #   debian_source DIR libgmp10 libmpfr6
 #     fetches and unpacks the source packages of those installed packages into
 #     DIR (unless they are there already) and prints their folders, one a line:
@@ -48,7 +48,7 @@ debian_source() {
   mkdir -p "$dir"
   for package in "$@"; do
     installed=$(debian_source_of "$package") || {
-      echo "debian-source: $package is not installed" >&2
+      echo "debian_source: $package is not installed" >&2
       return 1
     }
     name=${installed%%=*}
@@ -65,12 +65,12 @@ debian_source() {
       -o Dir::Etc::SourceParts="$apt/sources.list.d"
       -o Dir::State::Lists="$apt/lists" -o Dir::Cache="$apt/cache")
     apt-get "${private[@]}" -q update >"$apt/update.log" 2>&1 || {
-      echo "debian-source: apt-get update on this system's sources failed:" >&2
+      echo "debian_source: apt-get update on this system's sources failed:" >&2
       tail -n 5 "$apt/update.log" >&2
       return 1
     }
     (cd "$dir" && apt-get "${private[@]}" -q source "${wanted[@]}") >"$apt/source.log" 2>&1 || {
-      echo "debian-source: apt-get source ${wanted[*]} failed:" >&2
+      echo "debian_source: apt-get source ${wanted[*]} failed:" >&2
       tail -n 5 "$apt/source.log" >&2
       return 1
     }

@@ -21,6 +21,7 @@
 #include "ui/result_announcement.h"
 #include "ui/sharp_picture.h"
 #include "ui/window_separator.h"
+#include "window_data.h"
 
 // The form's picture lives in a resource compiled into this static library;
 // nothing refers to it by symbol, so it is registered by hand.
@@ -30,7 +31,7 @@ namespace conolux {
 namespace {
 
 constexpr QPoint kOuterTopLeft(39, 0);
-constexpr const char* kAuthorNotice = "Conolux 1.0, cálculo de iluminación. © J. Conolux";
+namespace documents = window_data::document;
 
 }  // namespace
 
@@ -120,9 +121,9 @@ bool TForm1::event(QEvent* event) {
 }
 
 void TForm1::Button1Click() {
-  const std::string flux = Edit2->text().toStdString();
-  const std::string angle = Edit1->text().toStdString();
-  const std::string distance = Edit3->text().toStdString();
+  const std::string flux = Flux()->text().toStdString();
+  const std::string angle = Angle()->text().toStdString();
+  const std::string distance = Distance()->text().toStdString();
   // A QLineEdit leaves its caret, and so its view, at the end of a text set
   // by the program; a result wider than its box would then show its last
   // digits only (746624.000 of 26307561598746624.000, a sign lost). The box
@@ -135,16 +136,16 @@ void TForm1::Button1Click() {
   const auto showResult = [&](ResultField field, std::string_view text) {
     const QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     switch (field) {
-      case ResultField::Diameter: showInBox(Edit4, shown); break;
-      case ResultField::Area: showInBox(Edit6, shown); break;
-      case ResultField::Side: Label12->setText(shown); break;
-      case ResultField::Intensity: showInBox(Edit7, shown); break;
-      case ResultField::Illuminance: showInBox(Edit5, shown); break;
+      case ResultField::Diameter: showInBox(Diameter(), shown); break;
+      case ResultField::Area: showInBox(Area(), shown); break;
+      case ResultField::Side: Side()->setText(shown); break;
+      case ResultField::Intensity: showInBox(Intensity(), shown); break;
+      case ResultField::Illuminance: showInBox(Illuminance(), shown); break;
     }
   };
   Calculate({flux, angle, distance}, DecimalSeparator(), showResult, reportMathError_);
-  announcer_->Announce(ResultAnnouncement(
-      {Edit4->text(), Edit6->text(), Label12->text(), Edit7->text(), Edit5->text()}));
+  announcer_->Announce(ResultAnnouncement({Diameter()->text(), Area()->text(), Side()->text(),
+                                           Intensity()->text(), Illuminance()->text()}));
 }
 
 void TForm1::Salir1Click() { QCoreApplication::exit(0); }
@@ -156,7 +157,7 @@ void TForm1::FormCreate() {
 
 void TForm1::Acercade1Click() {
   ShowMessageBox(QMessageBox::Information, QStringLiteral("Information"),
-                 QString::fromUtf8(kAuthorNotice));
+                 QString::fromUtf8(window_data::kAbout));
 }
 
 // A click that opens nothing must say so: a document that is not in the
@@ -173,14 +174,14 @@ void TForm1::OpenDocument(const char* fileName) {
   });
 }
 
-void TForm1::EspectroElectromagntico1Click() { OpenDocument("espectro.pdf"); }
-void TForm1::DefinicionesyusodeLEDS1Click() { OpenDocument("usodeLED.pdf"); }
-void TForm1::LamparasLEDE271Click() { OpenDocument("BombillasLED27.pdf"); }
-void TForm1::LEDsdealtobrillo1Click() { OpenDocument("LEDSALTABRILLO.pdf"); }
-void TForm1::EscalasKelvindeLuz1Click() { OpenDocument("escalaskelvin.pdf"); }
-void TForm1::CuantosLUXnecesito11Click() { OpenDocument("CuantosLumenesNecesito.pdf"); }
-void TForm1::CuantosLUXnecesito21Click() { OpenDocument("CuantosLuxdebotenerDUREDAVE1.pdf"); }
-void TForm1::PasajedeLumenaLux1Click() { OpenDocument("EquivalenciaLumenLux.pdf"); }
-void TForm1::DravelinesunExcel1Click() { OpenDocument("Dravelin.xls"); }
+void TForm1::EspectroElectromagntico1Click() { OpenDocument(documents::EspectroElectromagntico1); }
+void TForm1::DefinicionesyusodeLEDS1Click() { OpenDocument(documents::DefinicionesyusodeLEDS1); }
+void TForm1::LamparasLEDE271Click() { OpenDocument(documents::LamparasLEDE271); }
+void TForm1::LEDsdealtobrillo1Click() { OpenDocument(documents::LEDsdealtobrillo1); }
+void TForm1::EscalasKelvindeLuz1Click() { OpenDocument(documents::EscalasKelvindeLuz1); }
+void TForm1::CuantosLUXnecesito11Click() { OpenDocument(documents::CuantosLUXnecesito11); }
+void TForm1::CuantosLUXnecesito21Click() { OpenDocument(documents::CuantosLUXnecesito21); }
+void TForm1::PasajedeLumenaLux1Click() { OpenDocument(documents::PasajedeLumenaLux1); }
+void TForm1::DravelinesunExcel1Click() { OpenDocument(documents::DravelinesunExcel1); }
 
 }  // namespace conolux

@@ -49,6 +49,18 @@ class TForm1 : public QMainWindow, public Ui::TForm1 {
 
   explicit TForm1(QWidget* parent = nullptr);
 
+  // The entry and result controls by the quantity they hold, for the code
+  // that reads and writes them; ui/window_data.json names the same roles
+  // for the web page.
+  QLineEdit* Flux() const { return Edit2; }
+  QLineEdit* Angle() const { return Edit1; }
+  QLineEdit* Distance() const { return Edit3; }
+  QLineEdit* Diameter() const { return Edit4; }
+  QLineEdit* Area() const { return Edit6; }
+  QLabel* Side() const { return Label12; }
+  QLineEdit* Intensity() const { return Edit7; }
+  QLineEdit* Illuminance() const { return Edit5; }
+
   // Replace the desktop and the run time's own message box (tests record
   // what would have been opened or shown).
   void SetDocumentOpener(DocumentOpener opener);

@@ -3,10 +3,10 @@
 """Writes the page's index.html from the window's own description.
 
 The controls, their places, texts, fonts, colours and accessible names come
-from ui/tform1.ui; the documents of "Apuntes" and the About text from
-ui/tform1.cpp; the announcement after "Calcular" from
-ui/result_announcement.cpp; the notes from reference/*.txt, decoded from
-Windows-1252 with every line end made one. So the page says what the window
+from ui/tform1.ui; which control holds which quantity, the documents of
+"Apuntes", the About text and the announcement after "Calcular" from
+ui/window_data.json, which the window is built with too; the notes from
+reference/*.txt, decoded from Windows-1252 with every line end made one. So the page says what the window
 says, and a change to the window reaches the page at the next build.
 
     make_page.py SOURCE_ROOT TEMPLATE OUTPUT
@@ -23,15 +23,10 @@ from pathlib import Path
 # The controls that lie on the picture; they are placed relative to it, so
 # that the picture and its boxes scale together on a narrow screen.
 PICTURE = "Image1"
-# What each result box shows, by the name the calculation hands it over with.
-RESULT_FIELDS = {
-    "Edit4": "diameter",
-    "Edit6": "area",
-    "Label12": "side",
-    "Edit7": "intensity",
-    "Edit5": "illuminance",
-}
-ENTRIES = ("Edit1", "Edit2", "Edit3")
+# The quantities the controls hold (window_data.json's roles): the entries,
+# and the results by the name the calculation hands them over with.
+ENTRY_ROLES = ("flux", "angle", "distance")
+RESULT_ROLES = ("diameter", "area", "side", "intensity", "illuminance")
 # The groups the page reflows into on a narrow screen, each in reading order.
 BELOW_PICTURE = (("Label4", "Edit6", "Label5"), ("Label6", "Edit7"))
 NOTES = ("Label7", "Memo1", "Label9", "Memo2")
@@ -94,35 +89,21 @@ def notes_text(data):
     return re.sub(r"\r\n|\r|\n", "\n", text)
 
 
-def documents(tform1_cpp):
-    """Menu item name -> document file name, from the nine handlers."""
-    found = dict(
-        re.findall(r'void TForm1::(\w+)Click\(\) \{ OpenDocument\("([^"]+)"\); \}', tform1_cpp)
-    )
-    if len(found) != 9:
-        raise PageError(f"expected the nine document handlers in ui/tform1.cpp, found {len(found)}")
-    return found
-
-
-def about_text(tform1_cpp):
-    m = re.search(r'kAuthorNotice = "([^"]*)"', tform1_cpp)
-    if not m:
-        raise PageError("no kAuthorNotice in ui/tform1.cpp")
-    return m.group(1)
-
-
-def announcement(source):
-    """The announcement's pattern with the result fields in place of %1..%5."""
-    m = re.search(r'QStringLiteral\(\s*((?:"[^"]*"\s*)+)\)\s*\.arg\(([^)]*)\)', source)
-    if not m:
-        raise PageError("no announcement pattern in ui/result_announcement.cpp")
-    pattern = "".join(re.findall(r'"([^"]*)"', m.group(1)))
-    names = [a.strip().split(".")[-1] for a in m.group(2).split(",")]
-    for i, name in enumerate(names, 1):
-        pattern = pattern.replace(f"%{i}", "{" + name + "}")
-    if set(re.findall(r"\{(\w+)\}", pattern)) != set(RESULT_FIELDS.values()):
-        raise PageError("the announcement does not name the five results")
-    return pattern
+def window_data(root):
+    """What the window and the page share, from ui/window_data.json: the
+    roles {quantity: control}, the documents {menu item: file name}, the
+    About text and the announcement's pattern, with the results named in
+    braces ("iluminancia {illuminance} lux; ...")."""
+    data = json.loads((root / "ui/window_data.json").read_text(encoding="utf-8"))
+    if set(data.get("roles", {})) != set(ENTRY_ROLES + RESULT_ROLES):
+        raise PageError("ui/window_data.json: the roles are not the eight quantities")
+    if len(data.get("documents", {})) != 9:
+        raise PageError("ui/window_data.json: expected the nine documents of \"Apuntes\"")
+    if not data.get("about"):
+        raise PageError("ui/window_data.json: no About text")
+    if set(re.findall(r"\{(\w+)\}", data.get("announcement", ""))) != set(RESULT_ROLES):
+        raise PageError("ui/window_data.json: the announcement does not name the five results")
+    return data
 
 
 def style_of(widget, picture):
@@ -169,7 +150,8 @@ def on_picture(g, picture):
             and g["y"] + g["height"] <= picture["y"] + picture["height"])
 
 
-def render_control(widget, picture_geometry):
+def render_control(widget, picture_geometry, quantity):
+    """The control's element; `quantity` is the role it holds, or None."""
     name = widget.get("name")
     cls = widget.get("class")
     style = html.escape(style_of(widget, picture_geometry), quote=True)
@@ -188,8 +170,8 @@ def render_control(widget, picture_geometry):
                if description else "")
         )
     if cls == "QLineEdit":
-        role = "entry" if name in ENTRIES else "result"
-        field = f' data-field="{RESULT_FIELDS[name]}"' if name in RESULT_FIELDS else ""
+        role = "entry" if quantity in ENTRY_ROLES else "result"
+        field = f' data-field="{quantity}"' if quantity in RESULT_ROLES else ""
         return (
             f'<input {common} data-role="{role}"{field} type="text" inputmode="decimal" '
             f'autocomplete="off" autocapitalize="off" spellcheck="false" '
@@ -208,11 +190,11 @@ def render_control(widget, picture_geometry):
     if cls == "QFrame":
         return f'<div {common} role="img" aria-label="{html.escape(accessible)}"></div>'
     if cls == "QLabel":
-        if name in RESULT_FIELDS:
+        if quantity in RESULT_ROLES:
             # The side is a label in the window and the one result no key
             # reaches; here an output the screen reader names like the boxes.
             return (
-                f'<output {common} data-role="result" data-field="{RESULT_FIELDS[name]}" '
+                f'<output {common} data-role="result" data-field="{quantity}" '
                 f'aria-label="{html.escape(description or accessible or "")}">'
                 f"{html.escape(text)}</output>"
             )
@@ -237,8 +219,10 @@ def build(root, template, output):
         value = prop(widgets[memo], "plainText")
         value.text = notes_text((root / "reference" / file_name).read_bytes())
 
+    shared = window_data(root)
+    quantities = {control: quantity for quantity, control in shared["roles"].items()}
     rendered = {name: render_control(w, picture if on_picture(geometry(w), picture) and
-                                     name != PICTURE else None)
+                                     name != PICTURE else None, quantities.get(name))
                 for name, w in widgets.items()}
     grouped = set(sum(BELOW_PICTURE, ())) | set(NOTES) | set(SQUARE) | {NOTICE}
     lamp = [name for name, w in widgets.items()
@@ -259,14 +243,15 @@ def build(root, template, output):
     body += ['<div class="square">'] + [rendered[n] for n in SQUARE] + ["</div>"]
     body.append(rendered[NOTICE])
 
-    source = (root / "ui/tform1.cpp").read_text(encoding="utf-8")
     actions = {a.get("name"): text_of(a, "text") for a in form.findall("action")}
     menu_bar = form.find("widget[@name='MainMenu1']")
     apuntes = menu_bar.find("widget[@name='Teora1']")
-    docs = documents(source)
+    docs = shared["documents"]
     items = []
     for add in apuntes.findall("addaction"):
         name = add.get("name")
+        if name not in docs:
+            raise PageError(f"ui/window_data.json: no document for the menu item {name}")
         items.append(
             f'<li><a href="reference/{html.escape(docs[name])}" target="_blank" '
             f'rel="noopener">{html.escape(actions[name])}</a></li>'
@@ -274,8 +259,8 @@ def build(root, template, output):
     menu_titles = {w.get("name"): text_of(w, "title") for w in menu_bar.findall("widget")}
 
     texts = {
-        "announcement": announcement((root / "ui/result_announcement.cpp").read_text("utf-8")),
-        "about": about_text(source),
+        "announcement": shared["announcement"],
+        "about": shared["about"],
     }
     page = template.read_text(encoding="utf-8")
     replacements = {

@@ -176,7 +176,7 @@ class ChangedWindow(unittest.TestCase):
     def setUp(self):
         self.folder = tempfile.TemporaryDirectory()
         self.root = Path(self.folder.name)
-        for part in ("ui/tform1.ui", "ui/tform1.cpp", "ui/result_announcement.cpp"):
+        for part in ("ui/tform1.ui", "ui/window_data.json"):
             (self.root / part).parent.mkdir(parents=True, exist_ok=True)
             shutil.copy(ROOT / part, self.root / part)
         (self.root / "reference").mkdir()
@@ -199,13 +199,49 @@ class ChangedWindow(unittest.TestCase):
         self.assertIn("Distancia, m", names)
         self.assertNotIn("Distancia, metros", names)
 
-    def test_a_lost_document_handler_stops_the_build(self):
+    def change_data(self, change):
         (self.root / "reference/luxnecesa.txt").write_bytes(b"")
-        source = self.root / "ui/tform1.cpp"
-        source.write_text(source.read_text("utf-8").replace(
-            'void TForm1::DravelinesunExcel1Click() { OpenDocument("Dravelin.xls"); }', ""), "utf-8")
-        with self.assertRaisesRegex(make_page.PageError, "nine document handlers"):
-            build_page(self.root)
+        path = self.root / "ui/window_data.json"
+        data = json.loads(path.read_text("utf-8"))
+        change(data)
+        path.write_text(json.dumps(data, ensure_ascii=False), "utf-8")
+
+    def test_the_shared_data_reaches_the_page(self):
+        def change(data):
+            data["documents"]["DravelinesunExcel1"] = "Dravelin2.xls"
+            data["about"] = "Otro aviso"
+            data["roles"]["diameter"], data["roles"]["area"] = "Edit6", "Edit4"
+        self.change_data(change)
+        page, elements, documents = build_page(self.root)
+        self.assertIn('href="reference/Dravelin2.xls"', page)
+        self.assertIn("Dravelin2.xls", documents)
+        self.assertIn('"about": "Otro aviso"', page)
+        by_id = {e["attrs"].get("id"): e["attrs"] for e in elements}
+        self.assertEqual(by_id["Edit4"]["data-field"], "area")
+        self.assertEqual(by_id["Edit6"]["data-field"], "diameter")
+
+    def test_incomplete_shared_data_stops_the_build(self):
+        def lose_document(data):
+            del data["documents"]["DravelinesunExcel1"]
+
+        def rename_document_item(data):
+            data["documents"]["Dravelin1"] = data["documents"].pop("DravelinesunExcel1")
+
+        def lose_a_result(data):
+            data["announcement"] = data["announcement"].replace("{side}", "")
+
+        def lose_a_role(data):
+            del data["roles"]["side"]
+
+        for change, message in ((lose_document, "nine documents"),
+                                (rename_document_item, "no document for the menu item"),
+                                (lose_a_result, "does not name the five results"),
+                                (lose_a_role, "not the eight quantities")):
+            with self.subTest(change=change.__name__):
+                shutil.copy(ROOT / "ui/window_data.json", self.root / "ui/window_data.json")
+                self.change_data(change)
+                with self.assertRaisesRegex(make_page.PageError, message):
+                    build_page(self.root)
 
 
 if __name__ == "__main__":

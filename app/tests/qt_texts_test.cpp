@@ -46,7 +46,7 @@ QStringList EditingCaptions() {
 TEST(QtTextsTest, ContextMenusOfTheBoxesAndPanesSpeakTheLocalesLanguage) {
   TForm1 form;
   const std::string expected = EditingCaptions().join(u'|').toStdString();
-  const std::unique_ptr<QMenu> boxMenu(form.Edit2->createStandardContextMenu());
+  const std::unique_ptr<QMenu> boxMenu(form.Flux()->createStandardContextMenu());
   const std::unique_ptr<QMenu> paneMenu(form.Memo1->createStandardContextMenu());
   EXPECT_EQ(Captions(*boxMenu).join(u'|').toStdString(), expected);
   EXPECT_EQ(Captions(*paneMenu).join(u'|').toStdString(), expected);

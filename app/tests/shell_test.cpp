@@ -94,26 +94,26 @@ class ShownFormTest : public ShellTest {
 };
 
 TEST_F(ShownFormTest, AClickThatFailsShowsItsMessageAndTheNextComputesNormally) {
-  form.Edit2->setText(QStringLiteral("abc"));
+  form.Flux()->setText(QStringLiteral("abc"));
   QTest::mouseClick(form.Button1, Qt::LeftButton);
   EXPECT_EQ(boxes, std::vector<ShownBox>{Box("'abc' is not a valid floating point value.")});
-  EXPECT_EQ(form.Edit4->text(), QStringLiteral("------------"));
+  EXPECT_EQ(form.Diameter()->text(), QStringLiteral("------------"));
 
-  form.Edit2->setText(QStringLiteral("50"));
+  form.Flux()->setText(QStringLiteral("50"));
   QTest::mouseClick(form.Button1, Qt::LeftButton);
   EXPECT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(form.Edit5->text(), QStringLiteral("9.129"));
+  EXPECT_EQ(form.Illuminance()->text(), QStringLiteral("9.129"));
 }
 
 TEST_F(ShownFormTest, EnterThatFailsKeepsWhatTheHandlerWrote) {
-  form.Edit1->setText(QStringLiteral("0"));
-  QTest::keyClick(form.Edit1, Qt::Key_Return);
+  form.Angle()->setText(QStringLiteral("0"));
+  QTest::keyClick(form.Angle(), Qt::Key_Return);
   EXPECT_EQ(boxes, std::vector<ShownBox>{Box("Floating point division by zero.")});
-  EXPECT_EQ(form.Edit4->text(), QStringLiteral("0.000"));
-  EXPECT_EQ(form.Edit6->text(), QStringLiteral("0.000"));
-  EXPECT_EQ(form.Label12->text(), QStringLiteral("----"));
+  EXPECT_EQ(form.Diameter()->text(), QStringLiteral("0.000"));
+  EXPECT_EQ(form.Area()->text(), QStringLiteral("0.000"));
+  EXPECT_EQ(form.Side()->text(), QStringLiteral("----"));
   EXPECT_TRUE(form.isVisible());
-  EXPECT_EQ(QApplication::focusWidget(), form.Edit1);
+  EXPECT_EQ(QApplication::focusWidget(), form.Angle());
 }
 
 // A window of its own whose handlers fail in chosen ways, reached by click and

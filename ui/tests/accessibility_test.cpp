@@ -61,13 +61,13 @@ TEST_F(AccessibilityTest, BoxesAreNamedByTheirQuantityAndUnitWhateverTheyShow) {
     const char* unit;
   };
   const Box boxes[] = {
-      {form.Edit2, "Flujo luminoso", "lumen"},
-      {form.Edit1, "Ángulo", "grados"},
-      {form.Edit3, "Distancia", "metros"},
-      {form.Edit4, "Diámetro", "metros"},
-      {form.Edit6, "Área", "metros cuadrados"},
-      {form.Edit7, "Intensidad", "candelas"},
-      {form.Edit5, "Iluminancia", "lux"},
+      {form.Flux(), "Flujo luminoso", "lumen"},
+      {form.Angle(), "Ángulo", "grados"},
+      {form.Distance(), "Distancia", "metros"},
+      {form.Diameter(), "Diámetro", "metros"},
+      {form.Area(), "Área", "metros cuadrados"},
+      {form.Intensity(), "Intensidad", "candelas"},
+      {form.Illuminance(), "Iluminancia", "lux"},
   };
   for (const Box& box : boxes) {
     SCOPED_TRACE(box.edit->objectName().toStdString());
@@ -84,8 +84,8 @@ TEST_F(AccessibilityTest, BoxesAreNamedByTheirQuantityAndUnitWhateverTheyShow) {
 }
 
 TEST_F(AccessibilityTest, SideOfTheSquareIsReadAsItsValueWithWhatItMeasures) {
-  form.Label12->setText(QStringLiteral("2,4412"));
-  QAccessibleInterface* side = Accessible(form.Label12);
+  form.Side()->setText(QStringLiteral("2,4412"));
+  QAccessibleInterface* side = Accessible(form.Side());
   EXPECT_EQ(side->text(QAccessible::Name), QStringLiteral("2,4412"));
   EXPECT_TRUE(side->text(QAccessible::Description).contains(QStringLiteral("Lado")));
   EXPECT_TRUE(side->text(QAccessible::Description).endsWith(QStringLiteral(", metros")));
@@ -96,8 +96,8 @@ TEST_F(AccessibilityTest, SideOfTheSquareIsReadAsItsValueWithWhatItMeasures) {
 // "metros". The boxes' names say their quantity and unit already, so the
 // captions beside the boxes are tied to nothing.
 TEST_F(AccessibilityTest, BoxesAreNotTiedToTheCaptionsBesideThem) {
-  for (QLineEdit* box : {form.Edit1, form.Edit2, form.Edit3, form.Edit4, form.Edit5, form.Edit6,
-                         form.Edit7}) {
+  for (QLineEdit* box : {form.Angle(), form.Flux(), form.Distance(), form.Diameter(), form.Illuminance(), form.Area(),
+                         form.Intensity()}) {
     EXPECT_TRUE(Accessible(box)->relations(QAccessible::Label).isEmpty())
         << box->objectName().toStdString();
   }
@@ -111,7 +111,7 @@ TEST_F(AccessibilityTest, BoxesAreNotTiedToTheCaptionsBesideThem) {
 TEST_F(AccessibilityTest, HeadingsAreTiedToWhatTheyHead) {
   const std::pair<QLabel*, QWidget*> pairs[] = {
       {form.Label7, form.Memo1},  {form.Label9, form.Memo2},   {form.Label10, form.Panel1},
-      {form.Label11, form.Label12}, {form.Label13, form.Label12},
+      {form.Label11, form.Side()}, {form.Label13, form.Side()},
   };
   for (const auto& [label, labelled] : pairs) {
     SCOPED_TRACE(label->objectName().toStdString());

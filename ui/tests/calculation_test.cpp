@@ -35,14 +35,14 @@ class CalculationTest : public ::testing::Test {
   void TearDown() override { SetDecimalSeparator('.'); }
 
   void Enter(const char* flux, const char* angle, const char* distance) {
-    form.Edit2->setText(QString::fromUtf8(flux));
-    form.Edit1->setText(QString::fromUtf8(angle));
-    form.Edit3->setText(QString::fromUtf8(distance));
+    form.Flux()->setText(QString::fromUtf8(flux));
+    form.Angle()->setText(QString::fromUtf8(angle));
+    form.Distance()->setText(QString::fromUtf8(distance));
   }
 
   Results Shown() const {
-    return {form.Edit4->text(), form.Edit6->text(), form.Label12->text(), form.Edit7->text(),
-            form.Edit5->text()};
+    return {form.Diameter()->text(), form.Area()->text(), form.Side()->text(), form.Intensity()->text(),
+            form.Illuminance()->text()};
   }
 
   TForm1 form;
@@ -134,7 +134,7 @@ TEST_F(CalculationTest, ResultsWiderThanTheirBoxesShowTheirFirstCharacters) {
   for (const auto& e : entries) {
     Enter(e.flux, e.angle, e.distance);
     form.Button1Click();
-    for (QLineEdit* box : {form.Edit4, form.Edit5, form.Edit6, form.Edit7}) {
+    for (QLineEdit* box : {form.Diameter(), form.Illuminance(), form.Area(), form.Intensity()}) {
       if (QFontMetrics(box->font()).horizontalAdvance(box->text()) <= box->contentsRect().width()) {
         continue;
       }

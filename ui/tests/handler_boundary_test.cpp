@@ -40,20 +40,20 @@ class HandlerBoundaryTest : public ::testing::Test {
 };
 
 TEST_F(HandlerBoundaryTest, ClickEnterAndSpaceFailuresReachTheSinkAfterThePartialResults) {
-  form.Edit1->setText(QStringLiteral("0"));
+  form.Angle()->setText(QStringLiteral("0"));
   QTest::mouseClick(form.Button1, Qt::LeftButton);
-  form.Edit3->setFocus();
-  QTest::keyClick(form.Edit3, Qt::Key_Return);
+  form.Distance()->setFocus();
+  QTest::keyClick(form.Distance(), Qt::Key_Return);
   form.Button1->setFocus();
   QTest::keyClick(form.Button1, Qt::Key_Space);
   EXPECT_EQ(failures, std::vector<std::string>(3, "Floating point division by zero"));
-  EXPECT_EQ(form.Edit4->text(), QStringLiteral("0.000"));
-  EXPECT_EQ(form.Label12->text(), QStringLiteral("----"));
+  EXPECT_EQ(form.Diameter()->text(), QStringLiteral("0.000"));
+  EXPECT_EQ(form.Side()->text(), QStringLiteral("----"));
 
   // The button still works after its failures.
-  form.Edit1->setText(QStringLiteral("38"));
+  form.Angle()->setText(QStringLiteral("38"));
   QTest::mouseClick(form.Button1, Qt::LeftButton);
-  EXPECT_EQ(form.Edit5->text(), QStringLiteral("9.129"));
+  EXPECT_EQ(form.Illuminance()->text(), QStringLiteral("9.129"));
   EXPECT_EQ(failures.size(), 3u);
 }
 

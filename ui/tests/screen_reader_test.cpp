@@ -28,7 +28,7 @@ class ScreenReaderTest : public ::testing::Test {
 // a run that ends at the offset asked for loses the last character.
 TEST_F(ScreenReaderTest, EveryOffsetOfABoxIsInOneRunCoveringTheWholeText) {
   const char* const texts[] = {"38", "4", "2,755", "4381,905", "------------", "abc", ""};
-  for (QLineEdit* box : {form.Edit1, form.Edit4, form.Edit5}) {
+  for (QLineEdit* box : {form.Angle(), form.Diameter(), form.Illuminance()}) {
     QAccessibleTextInterface* text = TextOf(box);
     ASSERT_NE(text, nullptr) << box->objectName().toStdString();
     for (const char* shown : texts) {
@@ -55,31 +55,31 @@ TEST_F(ScreenReaderTest, EveryOffsetOfABoxIsInOneRunCoveringTheWholeText) {
 }
 
 TEST_F(ScreenReaderTest, ABoxReportsItsCaretSelectionAndEditsAsTheBoxHasThem) {
-  form.Edit3->setText(QStringLiteral("1500"));
-  QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(form.Edit3);
+  form.Distance()->setText(QStringLiteral("1500"));
+  QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(form.Distance());
   QAccessibleTextInterface* text = accessible->textInterface();
   EXPECT_EQ(accessible->role(), QAccessible::EditableText);
   EXPECT_TRUE(accessible->state().editable);
   EXPECT_EQ(accessible->text(QAccessible::Value), QStringLiteral("1500"));
 
-  form.Edit3->setSelection(1, 2);
+  form.Distance()->setSelection(1, 2);
   int start = 0, end = 0;
   ASSERT_EQ(text->selectionCount(), 1);
   text->selection(0, &start, &end);
   EXPECT_EQ(std::pair(start, end), std::pair(1, 3));
   text->setSelection(0, 0, 4);
-  EXPECT_EQ(form.Edit3->selectedText(), QStringLiteral("1500"));
+  EXPECT_EQ(form.Distance()->selectedText(), QStringLiteral("1500"));
   text->removeSelection(0);
   EXPECT_EQ(text->selectionCount(), 0);
   text->setCursorPosition(2);
-  EXPECT_EQ(form.Edit3->cursorPosition(), 2);
+  EXPECT_EQ(form.Distance()->cursorPosition(), 2);
   EXPECT_EQ(text->cursorPosition(), 2);
 
   accessible->editableTextInterface()->replaceText(0, 2, QStringLiteral("25"));
-  EXPECT_EQ(form.Edit3->text(), QStringLiteral("2500"));
+  EXPECT_EQ(form.Distance()->text(), QStringLiteral("2500"));
   accessible->editableTextInterface()->deleteText(3, 4);
   accessible->editableTextInterface()->insertText(0, QStringLiteral("-"));
-  EXPECT_EQ(form.Edit3->text(), QStringLiteral("-250"));
+  EXPECT_EQ(form.Distance()->text(), QStringLiteral("-250"));
 }
 
 // Where each character lies on screen (for review by mouse or by screen),
@@ -93,9 +93,9 @@ TEST_F(ScreenReaderTest, EachCharacterLiesWhereTheBoxDrawsIt) {
     bool caretAtEnd;
   };
   const Case cases[] = {
-      {form.Edit4, "2,755", false},
-      {form.Edit1, "26307561598746624,000", true},
-      {form.Edit1, "26307561598746624,000", false},
+      {form.Diameter(), "2,755", false},
+      {form.Angle(), "26307561598746624,000", true},
+      {form.Angle(), "26307561598746624,000", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.shown) + (c.caretAtEnd ? ", caret at the end" : ""));
@@ -141,15 +141,15 @@ TEST_F(AnnouncementTest, CalcularAnnouncesEveryResultAsShownWithItsUnit) {
   ASSERT_NE(announcer(), nullptr);
   QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(announcer());
   EXPECT_EQ(accessible->role(), QAccessible::Notification);
-  form.Edit2->setText(QStringLiteral("1500"));
+  form.Flux()->setText(QStringLiteral("1500"));
   form.Button1Click();
   EXPECT_EQ(Announced(),
             QStringLiteral("Calculado: iluminancia 273,869 lux; diámetro 2,755 metros; área "
                            "5,960 metros cuadrados; lado del cuadrado 2,4412 metros; intensidad "
                            "4381,905 candelas"));
   // The same numbers the boxes and the side of the square show.
-  for (const QString& shown : {form.Edit5->text(), form.Edit4->text(), form.Edit6->text(),
-                               form.Label12->text(), form.Edit7->text()}) {
+  for (const QString& shown : {form.Illuminance()->text(), form.Diameter()->text(), form.Area()->text(),
+                               form.Side()->text(), form.Intensity()->text()}) {
     EXPECT_TRUE(Announced().contains(QLatin1Char(' ') + shown + QLatin1Char(' ')))
         << shown.toStdString();
   }
@@ -161,13 +161,13 @@ TEST_F(AnnouncementTest, CalcularAnnouncesEveryResultAsShownWithItsUnit) {
 TEST_F(AnnouncementTest, AFailedCalculationAnnouncesNothing) {
   form.Button1Click();
   const QString afterSuccess = Announced();
-  form.Edit2->setText(QStringLiteral("abc"));
+  form.Flux()->setText(QStringLiteral("abc"));
   EXPECT_ANY_THROW(form.Button1Click());
   EXPECT_EQ(Announced(), afterSuccess);
   // Part-way: the diameter and the area are written before the angle's
   // division by zero stops it.
-  form.Edit2->setText(QStringLiteral("50"));
-  form.Edit1->setText(QStringLiteral("0"));
+  form.Flux()->setText(QStringLiteral("50"));
+  form.Angle()->setText(QStringLiteral("0"));
   EXPECT_ANY_THROW(form.Button1Click());
   EXPECT_EQ(Announced(), afterSuccess);
 }

@@ -36,7 +36,7 @@ out=$root/build-web-check
 mkdir -p "$out"
 
 echo "== conolux-calc and the line generator (build/)"
-bash scripts/build.sh --target conolux-calc entry_lines calc_bench >"$out/build.log" 2>&1 || {
+bash scripts/build.sh tests --target conolux-calc entry_lines calc_bench >"$out/build.log" 2>&1 || {
   tail -n 30 "$out/build.log" >&2
   exit 1
 }

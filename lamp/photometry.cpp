@@ -81,11 +81,13 @@ double IntensityInPlane(const Photometry& photometry, std::size_t plane, double 
 
 double Intensity(const Photometry& photometry, double c, double gamma) {
   if (!std::isfinite(c) || !std::isfinite(gamma)) return 0;
-  gamma = std::fabs(std::fmod(gamma, 360.0));
-  if (gamma > 180) gamma = 360 - gamma;
+  if (!(gamma >= 0 && gamma <= 180)) {  // folding costs a division: only when needed
+    gamma = std::fabs(std::fmod(gamma, 360.0));
+    if (gamma > 180) gamma = 360 - gamma;
+  }
   const std::vector<double>& planes = photometry.planes;
   if (planes.size() <= 1) return planes.empty() ? 0 : IntensityInPlane(photometry, 0, gamma);
-  c = Folded(c);
+  if (!(c >= 0 && c < 360)) c = Folded(c);
   // Between plane j - 1 and plane j, where plane `size` is the first plane
   // again, 360 degrees on.
   const std::size_t j = static_cast<std::size_t>(

@@ -111,7 +111,7 @@ Photometry ReadIes(std::string_view name, std::string_view text) {
       scanner.Fail("expected the lamp-to-luminaire geometry 1, 2 or 3");
     }
     const std::size_t pairs = Count(scanner, "the number of tilt angles", 2);
-    Angles(scanner, pairs, "tilt angle", 0, 90);
+    Angles(scanner, pairs, "tilt angle", 0, 180);
     for (std::size_t i = 0; i < pairs; ++i) {
       if (!(Number(scanner, "a tilt factor") >= 0)) scanner.Fail("a tilt factor is negative");
     }

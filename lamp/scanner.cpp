@@ -104,9 +104,9 @@ std::string Shown(std::string_view token) {
   std::string shown = "\"";
   for (std::size_t i = 0; i < token.size() && i < kLongest; ++i) {
     const auto byte = static_cast<unsigned char>(token[i]);
-    if (byte < 0x20 || byte >= 0x7f || byte == '"' || byte == '\\') {
+    if (byte < 0x20 || byte >= 0x7f || byte == '"' || byte == '<') {
       char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
+      std::snprintf(escaped, sizeof escaped, "<%02x>", byte);
       shown += escaped;
     } else {
       shown += static_cast<char>(byte);

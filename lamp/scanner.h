@@ -19,8 +19,10 @@ namespace conolux::lamp::detail {
 //   ParseNumber("1e999")     -> nullopt (not finite);  ParseNumber("12a") -> nullopt
 std::optional<double> ParseNumber(std::string_view text, char comma = 0);
 
-// The token as a message shows it: quoted, control and non-ASCII bytes as
-// \xNN, cut after 40 bytes.
+// The token as a message shows it: quoted, control and non-ASCII bytes (and
+// '"', '<') as <NN> in hexadecimal, cut after 40 bytes, so a binary file's
+// bytes read the same on a terminal and on the page:
+//   Shown("12a") -> "\"12a\""   Shown("\x01\xff") -> "\"<01><ff>\""
 std::string Shown(std::string_view token);
 
 class Scanner {

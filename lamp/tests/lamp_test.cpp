@@ -253,7 +253,7 @@ TEST(LampFiles, BrokenFilesFailWithWhereAndWhat) {
       {"x.ies", replaced("1 2 0.1", "3 2 0.1"), "x.ies:5: photometric type A (vehicle lamps) is not read: only type C"},
       {"x.ies", replaced("TILT=NONE", "TILT=lamp.tlt"),
        "x.ies:4: TILT=lamp.tlt names another file; only TILT=NONE and TILT=INCLUDE are read"},
-      {"x.ies", replaced("10 10 10", "10 \x01\xff 10"), "x.ies:7: expected an intensity (cd), found \"\\x01\\xff\""},
+      {"x.ies", replaced("10 10 10", "10 \x01\xff 10"), "x.ies:7: expected an intensity (cd), found \"<01><ff>\""},
       {"x.ies", replaced("\n0 45 90", "\n0 45 200"), "x.ies:7: vertical angle 200.000000 is outside 0 to 180"},
       {"x.ldt", ldt.substr(0, 200), "x.ldt:52: expected a C angle, found the end of the file"},
       {"x.ldt", "Conolux\n1\n5\n", "x.ldt:3: expected the symmetry indicator (a whole number from 0 to 4), found 5.000000"},

@@ -366,6 +366,17 @@ TEST_P(DocumentTest, IsAPdfOfAFewPagesWithItsTitle) {
       << "title not on the first page";
 }
 
+// The edition and date the sources give ("versión 4, diciembre de 2026"):
+// a document or a worksheet not regenerated after a new edition shows
+// another.
+std::string SourceEdition() {
+  const std::string source = ReadFile(kReferenceDir / "src" / "apunte.py");
+  std::smatch m;
+  EXPECT_TRUE(std::regex_search(source, m, std::regex("EDITION = \"(versión [0-9]+, [a-z]+ de 20[0-9]{2})\"")))
+      << "no EDITION in apunte.py";
+  return m.size() > 1 ? m[1].str() : std::string("?");
+}
+
 TEST_P(DocumentTest, NamesItsSourcesAndShowsItsEditionOnEveryPage) {
   const std::string text = PdfText(GetParam().file);
   const auto pages = std::count(text.begin(), text.end(), '\f');
@@ -373,6 +384,9 @@ TEST_P(DocumentTest, NamesItsSourcesAndShowsItsEditionOnEveryPage) {
                            "noviembre|diciembre) de 20[0-9]{2}");
   const auto editions = std::distance(std::sregex_iterator(text.begin(), text.end(), edition), std::sregex_iterator());
   EXPECT_EQ(editions, pages) << "a page without the edition and its date";
+  const std::string current = SourceEdition();
+  for (std::sregex_iterator m(text.begin(), text.end(), edition), end; m != end; ++m)
+    EXPECT_EQ(m->str(), current) << "a page of another edition: regenerate the documents with src/build.sh";
   EXPECT_TRUE(std::regex_search(CollapseBlanks(text), std::regex("Fuentes: \\S"))) << "no sources named";
 }
 
@@ -890,6 +904,9 @@ TEST_F(WorksheetTest, NamesItsSourcesEditionAndDate) {
   // Cell texts are stored as 8-bit characters when they fit, else UTF-16.
   EXPECT_NE(bytes_.find("Fuentes: UNE-EN 12464-1"), std::string::npos);
   EXPECT_TRUE(std::regex_search(bytes_, std::regex("n [0-9]+, [a-z]+ de 20[0-9]{2}\\. Fuentes: "))) << "no edition and date";
+  // The same edition as the documents, "Versión 4, diciembre de 2026".
+  const std::string current = SourceEdition().substr(std::string("versión").size());
+  EXPECT_NE(bytes_.find(current + ". Fuentes: "), std::string::npos) << "the worksheet is not of edition" << current;
 }
 
 TEST_F(WorksheetTest, LumenMethodGivesTheWorkedExampleOfTheSecondLuxNote) {

@@ -139,10 +139,12 @@ echo "== the page"
 rm -rf "$out"
 mkdir -p "$out"
 site_files=(conolux.js conolux.wasm calculator.js index.html page.js lamp.js manifest.webmanifest
-  lamp.jpg lamp@2x.jpg lamp@3x.jpg)
+  lamp.jpg lamp@2x.jpg lamp@3x.jpg room.js room.css lux.tsv)
 mkdir -p "$out/reference" "$out/icon"
 cp "$module/web/conolux.js" "$module/web/conolux.wasm" "$out/"
 cp web/calculator.js web/page.js web/lamp.js web/manifest.webmanifest "$out/"
+# The room tools' panels, with the reference's table of lux for "Local".
+cp web/room.js web/room.css reference/src/lux.tsv "$out/"
 cp assets/lamp.jpg assets/lamp@2x.jpg assets/lamp@3x.jpg "$out/"
 cp assets/icon/conolux.svg assets/icon/conolux-*.png "$out/icon/"
 for icon in "$out"/icon/*; do site_files+=("icon/${icon##*/}"); done
@@ -154,6 +156,8 @@ done <<<"$documents"
 
 echo "== the module under node, through the page's bridge"
 node web/check_module.js "$out"
+echo "== the room tools under node, through the panels' bridge"
+node web/check_room.js "$out"
 
 # The service worker keeps exactly this build's files, under a version
 # drawn from their contents.

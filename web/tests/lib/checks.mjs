@@ -246,6 +246,69 @@ for (const [width, height, phone] of [[360, 740, true], [1280, 800, false]]) {
     }));
 }
 
+// The room tools' panels on a phone: each opened by its name, the
+// documents' worked examples computed as conolux-calc computes them, the
+// activity's lux chosen from the list, the grid's plan drawn, nothing cut
+// off or overlapping; a screenshot of each panel.
+check('room panels at 360 × 740: worked examples, activity, plan, screenshots', async (ctx) =>
+  withPage(ctx, { width: 360, height: 740, phone: true }, async (page) => {
+    await openCalculator(page, ctx.url);
+    await page.waitForSelector('#room-tools:not([hidden]) #local-actividad option[value="750"]');
+    const results = (panel) => page.$$eval(`#${panel} .room-results dd`, (dds) => dds.map((d) => d.textContent));
+    const run = async (panel, boxes, expected) => {
+      await (await page.$(`#${panel} summary`)).click();
+      for (const [id, text] of Object.entries(boxes)) {
+        await page.$eval(`#${id}`, (box) => { box.value = ''; });
+        await page.type(`#${id}`, text);
+      }
+      await (await page.$(`#${panel} .room-calculate`)).click();
+      await page.waitForFunction((p) => document.querySelector(`#${p} .room-results dd`), {}, panel);
+      expectEqual(`${panel} results`, await results(panel), expected);
+    };
+    const faults = [];
+    const shoot = async (name) => {
+      faults.push(...(await layoutFaultsOf(page, { touch: true })));
+      const shot = path.join(ctx.shots, `${ctx.browserName}-360x740-${name}.png`);
+      // The answer: the button, the results and the plan, as far as they fit.
+      await (await page.$(`#panel-${name} .room-calculate`)).evaluate((e) => e.scrollIntoView());
+      await page.screenshot({ path: shot });
+      return shot;
+    };
+    // The 8 × 6 m office of the documents, then the same for technical drawing.
+    await run('panel-local', { 'local-largo': '8', 'local-ancho': '6', 'local-altura': '2.8',
+      'local-lux': '500', 'local-flujo': '4000' },
+    ['1.714', '0.6914', '43388.430', '11', '507.048', '4 x 3', '553.143']);
+    await page.select('#local-actividad', '750');
+    expectEqual('the lux of "Dibujo técnico"', await page.$eval('#local-lux', (b) => b.value), '750');
+    await (await page.$('#panel-local .room-calculate')).click();
+    await page.waitForFunction(() => document.querySelector('#panel-local .room-results dd:nth-of-type(4)')?.textContent === '17');
+    expectEqual('750 lx', await results('panel-local'),
+      ['1.714', '0.6914', '65082.645', '17', '783.619', '5 x 4', '921.905']);
+    const shots = [await shoot('local')];
+    // The picture lamp.
+    await run('panel-foco', { 'foco-flujo': '450', 'foco-angulo': '36', 'foco-distancia': '0.7',
+      'foco-inclinacion': '60' }, ['1.400', '0.630', '3.293', '0.910', '373.295', '1225.637', '26.840']);
+    shots.push(await shoot('foco'));
+    // The office's panels as cones, with the plan; then a refusal.
+    await run('panel-cuadricula', { 'cuadricula-largo': '8', 'cuadricula-ancho': '6',
+      'cuadricula-altura': '2.8', 'cuadricula-nx': '4', 'cuadricula-ny': '3',
+      'cuadricula-flujo': '4000', 'cuadricula-angulo': '120' }, ['9 x 7', '640.007', '458.026', '0.716']);
+    const cells = await page.$$eval('#panel-cuadricula figure svg rect', (r) => r.length);
+    expectEqual('the plan\'s rectangles (63 cells and 4 more)', cells, 67);
+    shots.push(await shoot('cuadricula'));
+    await page.$eval('#cuadricula-nx', (box) => { box.value = ''; });
+    await page.type('#cuadricula-nx', '0');
+    await (await page.$('#panel-cuadricula .room-calculate')).click();
+    await page.waitForFunction(() => document.querySelector('#panel-cuadricula .room-error')?.textContent);
+    expectEqual('the refusal', await page.$eval('#panel-cuadricula .room-error', (e) => e.textContent),
+      'NX and NY must be whole numbers from 1 to 10000.');
+    const whole = path.join(ctx.shots, `${ctx.browserName}-360x740-panels-full.png`);
+    await page.screenshot({ path: whole, fullPage: true });
+    shots.push(whole);
+    if (faults.length > 0) throw new Error(faults.join('\n    '));
+    return shots.map((s) => path.relative(process.cwd(), s)).join(', ');
+  }));
+
 check('accessibility: names, language, live region, modal error and About boxes', async (ctx) =>
   withPage(ctx, {}, async (page) => {
     await openCalculator(page, ctx.url);

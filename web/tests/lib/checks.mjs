@@ -248,7 +248,8 @@ for (const [width, height, phone] of [[360, 740, true], [1280, 800, false]]) {
 
 // The room tools' panels on a phone: each opened by its name, the
 // documents' worked examples computed as conolux-calc computes them, the
-// activity's lux chosen from the list, the grid's plan drawn, nothing cut
+// activity's lux chosen from the list, the grid's plan drawn, a lamp file
+// read in place of the cone, nothing cut
 // off or overlapping; a screenshot of each panel.
 check('room panels at 360 × 740: worked examples, activity, plan, screenshots', async (ctx) =>
   withPage(ctx, { width: 360, height: 740, phone: true }, async (page) => {
@@ -296,6 +297,22 @@ check('room panels at 360 × 740: worked examples, activity, plan, screenshots',
     const cells = await page.$$eval('#panel-cuadricula figure svg rect', (r) => r.length);
     expectEqual('the plan\'s rectangles (63 cells and 4 more)', cells, 67);
     shots.push(await shoot('cuadricula'));
+    // A downlight's file in place of the cone: the flux and angle boxes are
+    // set aside, and the lamp's table gives conolux-calc --lamp's answer.
+    const ies = path.join(ctx.work, 'downlight.ies');
+    fs.writeFileSync(ies, 'IESNA:LM-63-2002\n[LUMINAIRE] Downlight de prueba\nTILT=NONE\n' +
+      '1 -1 1 10 1 1 2 0 0 0\n1 1 20\n0 10 20 30 40 50 60 70 80 90\n0\n' +
+      '1000 984.808 939.693 866.025 766.044 642.788 500 342.02 173.648 0\n');
+    await (await page.$('#cuadricula-archivo')).uploadFile(ies);
+    await page.waitForFunction(() => document.querySelector('#cuadricula-flujo').disabled);
+    const lampAnswer = ['9 x 7', '423.803', '332.875', '0.785'];
+    for (let tries = 0; tries < 50; ++tries) {
+      await (await page.$('#panel-cuadricula .room-calculate')).click();
+      if (JSON.stringify(await results('panel-cuadricula')) === JSON.stringify(lampAnswer)) break;
+      await new Promise((resolve) => setTimeout(resolve, 100));  // the file is still being read
+    }
+    expectEqual('the grid of the lamp file', await results('panel-cuadricula'), lampAnswer);
+    await (await page.$('#panel-cuadricula .room-clear')).click();
     await page.$eval('#cuadricula-nx', (box) => { box.value = ''; });
     await page.type('#cuadricula-nx', '0');
     await (await page.$('#panel-cuadricula .room-calculate')).click();

@@ -138,11 +138,11 @@ echo "== the page"
 # Made afresh, so that nothing of an earlier build or layout stays in it.
 rm -rf "$out"
 mkdir -p "$out"
-site_files=(conolux.js conolux.wasm calculator.js index.html page.js lamp.js manifest.webmanifest
+site_files=(conolux.js conolux.wasm calculator.js files.js index.html page.js lamp.js manifest.webmanifest
   lamp.jpg lamp@2x.jpg lamp@3x.jpg room.js room.css lux.tsv)
 mkdir -p "$out/reference" "$out/icon"
 cp "$module/web/conolux.js" "$module/web/conolux.wasm" "$out/"
-cp web/calculator.js web/page.js web/lamp.js web/manifest.webmanifest "$out/"
+cp web/calculator.js web/files.js web/page.js web/lamp.js web/manifest.webmanifest "$out/"
 # The room tools' panels, with the reference's table of lux for "Local".
 cp web/room.js web/room.css reference/src/lux.tsv "$out/"
 cp assets/lamp.jpg assets/lamp@2x.jpg assets/lamp@3x.jpg "$out/"
@@ -164,6 +164,15 @@ node web/check_room.js "$out"
 version=$(cd "$out" && cat "${site_files[@]}" | sha256sum | cut -c1-16)
 list=$(printf '"%s",' ./ "${site_files[@]}")
 sed -e "s|@VERSION@|$version|" -e "s|@FILES@|[${list%,}]|" web/sw.js > "$out/sw.js"
+
+# The folder is the site and nothing else: every file in it is one the
+# service worker keeps, or the worker itself.
+stray=$(cd "$out" && find . -type f ! -name sw.js | sed 's|^\./||' | sort |
+  comm -23 - <(printf '%s\n' "${site_files[@]}" | sort))
+if [[ -n $stray ]]; then
+  echo "web.sh: files in $out that are no part of the site: $stray" >&2
+  exit 1
+fi
 
 case $mode in
   serve)

@@ -13,14 +13,21 @@
 //     {"texts":[["diameter","0.000"],["area","0.000"]],"mathErrors":[],
 //      "error":{"kind":"EZeroDivide","message":"Floating point division by zero",
 //               "boxText":"Floating point division by zero."}}
+// "boxText" is what the page's error box shows: the window's box text, cut
+// as the window cuts a long one (calc/message_text.h), with the characters
+// the window's toolkit draws its own way written as a browser shows them
+// alike (BrowserShownText).
 #include <emscripten/emscripten.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "calc/decimal_separator.h"
 #include "calc/exception.h"
+#include "calc/file_limits.h"
 #include "calc/illumination.h"
+#include "calc/message_text.h"
 
 namespace {
 
@@ -69,6 +76,41 @@ const char* KindOf(const conolux::Exception& failure) {
   return "Exception";
 }
 
+// `text` with what the window's message box shows for line ends and
+// control characters, which a browser draws otherwise or not at all: each
+// line end (CR LF, CR, LF, U+2028, U+2029) one line break; a tab a tab;
+// a form feed nothing, as the toolkit draws it; every other control
+// character (C0, DEL, C1: a zero byte, ESC, NEL...) the empty box the
+// window's font draws for a character it has no picture of, here U+25AF.
+// Nothing else changes: a "<b>" stays text, the page writes it as text.
+//   ("a\0b\r\nc\u2028d") -> "a\u25AFb\nc\nd"
+std::string BrowserShownText(std::string_view text) {
+  std::string shown;
+  shown.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto at = [&](std::size_t k) { return i + k < text.size() ? static_cast<unsigned char>(text[i + k]) : 0; };
+    const unsigned char byte = at(0);
+    const bool separator = byte == 0xE2 && at(1) == 0x80 && (at(2) == 0xA8 || at(2) == 0xA9);
+    const bool c1 = byte == 0xC2 && at(1) >= 0x80 && at(1) <= 0x9F;
+    if (byte == '\r' && at(1) == '\n') continue;  // the LF makes the break
+    if (byte == '\r' || byte == '\n' || separator) {
+      shown += '\n';
+    } else if (byte == '\t' || (byte >= 0x20 && byte != 0x7F && !c1)) {
+      shown += text[i];
+    } else if (byte != '\f') {
+      shown += "\u25AF";
+    }
+    if (separator) i += 2;
+    if (c1) i += 1;
+  }
+  return shown;
+}
+
+// What the page's error box shows for a failure's message.
+std::string BoxText(const std::string& message) {
+  return BrowserShownText(conolux::ShownMessageText(conolux::ErrorBoxText(message)));
+}
+
 }  // namespace
 
 extern "C" {
@@ -115,7 +157,7 @@ EMSCRIPTEN_KEEPALIVE const char* conolux_calculate(const char* flux, int fluxByt
     error += R"(,"message":)";
     AppendJsonString(error, failure.Message());
     error += R"(,"boxText":)";
-    AppendJsonString(error, conolux::ErrorBoxText(failure.Message()));
+    AppendJsonString(error, BoxText(failure.Message()));
     error += '}';
   }
   answer += R"(],"mathErrors":[)";
@@ -124,6 +166,40 @@ EMSCRIPTEN_KEEPALIVE const char* conolux_calculate(const char* flux, int fluxByt
   answer += error;
   answer += '}';
   return answer.c_str();
+}
+
+// The text the page's error box shows for `message` (UTF-8 bytes and their
+// count), a failure the page met outside the calculation (a file refused,
+// a module that would not load): the same as for a calculation's failure.
+// The text lives until the next call.
+//   conolux_box_text("Cannot open file x", 18) -> "Cannot open file x."
+EMSCRIPTEN_KEEPALIVE const char* conolux_box_text(const char* message, int messageBytes) {
+  static std::string text;
+  text = BoxText(std::string(message, static_cast<std::size_t>(messageBytes)));
+  return text.c_str();
+}
+
+// The message for a file handed to the page that is not read, the same
+// words as conolux-calc's (calc/file_limits.h); `kind` 0 for one larger
+// than `limit` bytes, 1 for a folder, 2 for one the browser could not
+// read. The text lives until the next call.
+//   conolux_file_message(0, "foco.ies", 8, 104857600, 16777216) ->
+//     "Cannot open file foco.ies: it has 104857600 bytes, more than 16777216"
+EMSCRIPTEN_KEEPALIVE const char* conolux_file_message(int kind, const char* name, int nameBytes, double size,
+                                                      double limit) {
+  static std::string text;
+  const std::string_view file(name, static_cast<std::size_t>(nameBytes));
+  switch (kind) {
+    case 0: text = conolux::FileTooLargeMessage(file, static_cast<std::uint64_t>(size), static_cast<std::uint64_t>(limit)); break;
+    case 1: text = conolux::NotAFileMessage(file); break;
+    default: text = conolux::UnreadableFileMessage(file); break;
+  }
+  return text.c_str();
+}
+
+// The largest lamp file the page takes, in bytes (calc/file_limits.h).
+EMSCRIPTEN_KEEPALIVE double conolux_largest_lamp_file_bytes() {
+  return static_cast<double>(conolux::kLargestLampFileBytes);
 }
 
 }  // extern "C"

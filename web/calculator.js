@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The calculator module's two functions with JavaScript strings in and out,
+// The calculator module's functions with JavaScript strings in and out,
 // for the page and for the check that runs the module under node
 // (check_module.js). Nothing here reads or writes a number: the texts are
 // the C++ calculation's own.
@@ -10,6 +10,9 @@
 //   conoluxBind(module).calculate('abc', '38', '4', '.').error ->
 //     {kind: 'EConvertError', message: "'abc' is not a valid floating point value",
 //      boxText: "'abc' is not a valid floating point value."}
+//   conoluxBind(module).boxText('Cannot open file x') -> 'Cannot open file x.'
+//   conoluxBind(module).fileMessage('too large', 'foco.ies', 104857600, 16777216) ->
+//     'Cannot open file foco.ies: it has 104857600 bytes, more than 16777216'
 'use strict';
 
 function conoluxBind(module) {
@@ -77,6 +80,25 @@ function conoluxBind(module) {
     return JSON.parse(read(answer));
   }
 
+  // The text the page's error box shows for a failure's message: the same
+  // full stop, cut and characters as for a calculation's (calculator.cpp).
+  function boxText(message) {
+    const text = String(message);
+    reserve(Math.max(256, 3 * text.length));
+    const written = write(text, buffer);
+    return module.UTF8ToString(module._conolux_box_text(buffer, written));
+  }
+
+  // The message for a file that is not read: 'too large' (more than `limit`
+  // bytes), 'folder' or 'unreadable'; conolux-calc's own words.
+  const kFileRefusals = {'too large': 0, folder: 1, unreadable: 2};
+  function fileMessage(refusal, name, size = 0, limit = 0) {
+    const text = String(name);
+    reserve(Math.max(256, 3 * text.length));
+    const written = write(text, buffer);
+    return module.UTF8ToString(module._conolux_file_message(kFileRefusals[refusal], buffer, written, size, limit));
+  }
+
   // The locale's decimal separator when it is one character the entries can
   // use; "." otherwise, as on the desktop.
   //   localeSeparator('es-ES') -> ','   localeSeparator('en-US') -> '.'
@@ -92,7 +114,8 @@ function conoluxBind(module) {
     return '.';
   }
 
-  return {calculate, localeSeparator};
+  return {calculate, localeSeparator, boxText, fileMessage,
+    largestLampFileBytes: module._conolux_largest_lamp_file_bytes()};
 }
 
 if (typeof module === 'object' && module.exports) module.exports = conoluxBind;

@@ -69,6 +69,25 @@ async function main(folder) {
   }
   // The error box's text, with the full stop of the C++ rule.
   expect('box text', bridge.calculate('1e39', '38', '4', '.').error.boxText, 'Floating point overflow.');
+  // A long message is cut as the window cuts it, from the same C++ rule
+  // (its own tests: calc/tests/message_text_test.cpp); the characters the
+  // window's toolkit draws its own way come as a browser draws them alike.
+  const note = (n) => `\n\n(The text has ${n} characters; its middle is left out.)`;
+  const valueEnd = "' is not a valid floating point value.";
+  const megabyte = '9'.repeat(1 << 20);
+  expect('the box text of a pasted megabyte', bridge.calculate(megabyte, '38', '4', '.').error.boxText,
+    `'${'9'.repeat(399)}\u2026${'9'.repeat(400 - valueEnd.length)}${valueEnd}${note((1 << 20) + 1 + valueEnd.length)}`);
+  expect('the message of a pasted megabyte, whole', bridge.calculate(megabyte, '38', '4', '.').error.message.length,
+    (1 << 20) + valueEnd.length);
+  expect('control characters as the window shows them',
+    bridge.calculate('a\u0000b\r\nc\rd\u2028e\u2029f\tg\fh\u001bi\u007fj\u0085k<b>l</b>\u200bm', '38', '4', '.').error.boxText,
+    `'a\u25afb\nc\nd\ne\nf\tgh\u25afi\u25afj\u25afk<b>l</b>\u200bm${valueEnd}`);
+  expect('a message from outside the calculation', bridge.boxText('Cannot open file x\u0000y'),
+    'Cannot open file x\u25afy.');
+  expect('a file too large', bridge.fileMessage('too large', 'foco.ies', 104857600, bridge.largestLampFileBytes),
+    'Cannot open file foco.ies: it has 104857600 bytes, more than 16777216');
+  expect('a folder', bridge.fileMessage('folder', 'fotometrías'), 'Cannot open file fotometrías: it is a folder');
+  expect('a file not read', bridge.fileMessage('unreadable', 'foco.ies'), 'Cannot open file foco.ies');
   // A calculation after a failure starts afresh.
   bridge.calculate('50', '0', '4', '.');
   expect('after a failure', bridge.calculate('50', '38', '4', '.').texts.length, 5);

@@ -12,7 +12,9 @@ says, and a change to the window reaches the page at the next build.
     make_page.py SOURCE_ROOT TEMPLATE OUTPUT
 """
 
+import base64
 import codecs
+import hashlib
 import html
 import json
 import re
@@ -150,15 +152,16 @@ def on_picture(g, picture):
             and g["y"] + g["height"] <= picture["y"] + picture["height"])
 
 
-def render_control(widget, picture_geometry, quantity):
+def render_control(widget, quantity):
     """The control's element; `quantity` is the role it holds, or None."""
     name = widget.get("name")
     cls = widget.get("class")
-    style = html.escape(style_of(widget, picture_geometry), quote=True)
     accessible = text_of(widget, "accessibleName")
     description = text_of(widget, "accessibleDescription")
     text = text_of(widget, "text")
-    common = f'id="{name}" class="control {cls}" style="{style}"'
+    # Its place, font and colours are a rule of the style sheet
+    # (control_rule): the content security policy allows no style attribute.
+    common = f'id="{name}" class="control {cls}"'
     if name == PICTURE:
         described = ""
         if description:
@@ -206,6 +209,25 @@ def render_control(widget, picture_geometry, quantity):
     raise PageError(f"no way to show {cls} {name}")
 
 
+def control_rule(widget, picture_geometry):
+    """The control's rule of the style sheet: its id and style_of's
+    declarations."""
+    return f"#{widget.get('name')} {{{style_of(widget, picture_geometry)}}}"
+
+
+def content_security_policy(page):
+    """The page's content security policy: everything from its own origin
+    alone; WebAssembly compiled from the module it fetches; no inline
+    script, and of inline styles only its one style sheet, by its hash."""
+    sheets = re.findall(r"<style>(.*?)</style>", page, re.S)
+    if len(sheets) != 1:
+        raise PageError(f"{len(sheets)} <style> elements, not one")
+    digest = base64.b64encode(hashlib.sha256(sheets[0].encode("utf-8")).digest()).decode("ascii")
+    return ("default-src 'self'; script-src 'self' 'wasm-unsafe-eval'; "
+            f"style-src 'self' 'sha256-{digest}'; object-src 'none'; base-uri 'self'; "
+            "form-action 'self'")
+
+
 def build(root, template, output):
     ui = ElementTree.parse(root / "ui/tform1.ui").getroot()
     form = ui.find("widget")
@@ -221,9 +243,9 @@ def build(root, template, output):
 
     shared = window_data(root)
     quantities = {control: quantity for quantity, control in shared["roles"].items()}
-    rendered = {name: render_control(w, picture if on_picture(geometry(w), picture) and
-                                     name != PICTURE else None, quantities.get(name))
-                for name, w in widgets.items()}
+    rendered = {name: render_control(w, quantities.get(name)) for name, w in widgets.items()}
+    rules = [control_rule(w, picture if on_picture(geometry(w), picture) and name != PICTURE else None)
+             for name, w in widgets.items()]
     grouped = set(sum(BELOW_PICTURE, ())) | set(NOTES) | set(SQUARE) | {NOTICE}
     lamp = [name for name, w in widgets.items()
             if name not in grouped and on_picture(geometry(w), picture)]
@@ -270,12 +292,15 @@ def build(root, template, output):
         "{{ABOUT_ITEM}}": html.escape(actions["Acercade1"]),
         "{{TEXTS}}": json.dumps(texts, ensure_ascii=False).replace("</", "<\\/"),
         # Inline, so that the first paint waits for no second request.
-        "{{STYLE}}": (template.parent / "page.css").read_text(encoding="utf-8").strip(),
+        "{{STYLE}}": "\n".join([(template.parent / "page.css").read_text(encoding="utf-8").strip()] + rules),
     }
     for key, value in replacements.items():
         if key not in page:
             raise PageError(f"{key} missing from {template}")
         page = page.replace(key, value)
+    if "{{POLICY}}" not in page:
+        raise PageError(f"{{{{POLICY}}}} missing from {template}")
+    page = page.replace("{{POLICY}}", content_security_policy(page))
     output.write_text(page, encoding="utf-8")
     return sorted(set(docs.values()))
 

@@ -4,8 +4,11 @@
 writes from this checkout's window description, read back as a browser's
 accessibility tree would name its parts."""
 
+import base64
+import hashlib
 import html.parser
 import json
+import re
 import shutil
 import sys
 import tempfile
@@ -150,8 +153,8 @@ class Page(unittest.TestCase):
         self.assertIn("Conolux", texts["about"])
 
     def test_places_fonts_and_colours_come_from_the_form(self):
-        by_id = {e["attrs"]["id"]: e["attrs"].get("style", "") for e in self.elements
-                 if "id" in e["attrs"]}
+        sheet = next(e for e in self.elements if e["tag"] == "style")["text"]
+        by_id = dict(re.findall(r"^#(\w+) \{(.*)\}$", sheet, re.M))
         # The flux box on the picture: its place in the form and in the
         # picture (464, 0, 289 x 393), its font and its money green.
         self.assertIn("--x:704px;--y:64px;--w:41px;--h:21px", by_id["Edit2"])
@@ -163,6 +166,24 @@ class Page(unittest.TestCase):
         self.assertIn("background:rgba(255, 255, 255, 45%)", by_id["Label2"])
         self.assertIn("color:rgb(128, 0, 0)", by_id["Label6"])
         self.assertIn("font-family:var(--mono)", by_id["Memo1"])
+
+    def test_the_policy_allows_the_page_and_nothing_inline_besides(self):
+        policy = next(e for e in self.elements
+                      if e["attrs"].get("http-equiv") == "Content-Security-Policy")["attrs"]["content"]
+        directives = dict(d.strip().split(" ", 1) for d in policy.split(";"))
+        self.assertEqual(directives["default-src"], "'self'")
+        self.assertEqual(directives["script-src"], "'self' 'wasm-unsafe-eval'")
+        # The one style sheet, by the hash of exactly its text.
+        sheet = re.search(r"<style>(.*?)</style>", self.page, re.S).group(1)
+        digest = base64.b64encode(hashlib.sha256(sheet.encode("utf-8")).digest()).decode()
+        self.assertEqual(directives["style-src"], f"'self' 'sha256-{digest}'")
+        # Nothing the policy would block: no style attribute, no event
+        # handler attribute, no script that is code and not a file.
+        for e in self.elements:
+            self.assertNotIn("style", e["attrs"], e["attrs"].get("id"))
+            self.assertFalse([a for a in e["attrs"] if a.startswith("on")], e["attrs"].get("id"))
+            if e["tag"] == "script":
+                self.assertTrue("src" in e["attrs"] or e["attrs"].get("type") == "application/json", e["attrs"])
 
     def test_page_is_spanish(self):
         self.assertEqual(self.elements[0]["tag"], "html")

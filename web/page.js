@@ -16,9 +16,10 @@
   const results = {};
   for (const box of form.querySelectorAll('[data-role="result"]')) results[box.dataset.field] = box;
   const announcer = document.getElementById('announcer');
-  // The captions of the window's boxes: its application title for a
-  // failure, the program file's name for the run time's math-error report.
-  const errorCaption = 'Conolux';
+  // The caption of every box of the window's, a failure's and the run
+  // time's math-error report's alike: its application title, the program
+  // file's name.
+  const errorCaption = 'conolux';
   const mathErrorCaption = 'conolux';
 
   // One box at a time: a modal message with its caption and "OK"; the next
@@ -40,9 +41,13 @@
     if (!returnFocus) returnFocus = document.activeElement;
     dialog.setAttribute('role', next.role);
     document.getElementById('message-caption').textContent = next.caption;
-    document.getElementById('message-text').textContent = next.text;
+    const message = document.getElementById('message-text');
+    message.textContent = '';
     dialog.showModal();
     dialog.querySelector('.ok').focus();
+    // Written once the box is up, into its alert: a screen reader moved to
+    // "OK" says the button alone, but reads an alert's text as it comes.
+    requestAnimationFrame(() => { message.textContent = next.text; });
   }
   dialog.addEventListener('close', showNext);
 
@@ -62,6 +67,12 @@
   function fit(box, widen) {
     box.style.fontSize = '';
     box.style.minWidth = '';
+    // More characters than the box has pixels fit at no size: the floor at
+    // once, without laying a pasted megabyte out at every size on the way.
+    if (!widen && box.value.length > box.clientWidth) {
+      box.style.fontSize = `${kSmallestFontPx}px`;
+      return;
+    }
     let size = parseFloat(getComputedStyle(box).fontSize);
     while (box.scrollWidth > box.clientWidth && size > kSmallestFontPx) {
       size -= 1;
@@ -69,6 +80,45 @@
     }
     if (widen && narrow.matches && box.scrollWidth > box.clientWidth) {
       box.style.minWidth = `${box.offsetWidth + box.scrollWidth - box.clientWidth}px`;
+    }
+  }
+
+  // An entry box shows each control character and each line or paragraph
+  // separator as a blank, as the window's boxes do, and keeps the text as it
+  // came for the calculation: a browser lays out a long run of control
+  // characters in far more than linear time (a quarter of a megabyte of
+  // zero bytes held Chromium's tab for minutes) and draws them otherwise.
+  // The blank takes the character's place, so an edit of the box is the
+  // same edit of the text kept.
+  const kShownAsBlank = /[\u0000-\u0008\u000a-\u001f\u007f-\u009f\u2028\u2029\ufffc]/g;
+  const kept = new Map();  // box -> {text, shown}, where they differ
+  function entryText(box) {
+    const k = kept.get(box);
+    return k && k.shown === box.value ? k.text : box.value;
+  }
+  function keepEntry(box) {
+    const k = kept.get(box);
+    let text = box.value;
+    if (k && k.shown !== box.value) {
+      const before = k.shown;
+      const now = box.value;
+      let start = 0;
+      while (start < before.length && start < now.length && before[start] === now[start]) ++start;
+      let end = 0;
+      while (end < before.length - start && end < now.length - start &&
+             before[before.length - 1 - end] === now[now.length - 1 - end]) ++end;
+      text = k.text.slice(0, start) + now.slice(start, now.length - end) + k.text.slice(before.length - end);
+    }
+    const shown = text.replace(kShownAsBlank, ' ');
+    if (shown === text) {
+      kept.delete(box);
+      return;
+    }
+    kept.set(box, {text, shown});
+    if (box.value !== shown) {
+      const [from, to] = [box.selectionStart, box.selectionEnd];
+      box.value = shown;
+      box.setSelectionRange(from, to);
     }
   }
 
@@ -82,12 +132,14 @@
     }
   }
   form.addEventListener('input', (event) => {
-    if (event.target.tagName === 'INPUT') fit(event.target, false);
+    if (event.target.tagName !== 'INPUT') return;
+    if (event.target.dataset.role === 'entry') keepEntry(event.target);
+    fit(event.target, false);
   });
 
   function calculateInPage(api, separator) {
-    const answer = api.calculate(entries.flux.value, entries.angle.value, entries.distance.value,
-                                 separator);
+    const answer = api.calculate(entryText(entries.flux), entryText(entries.angle),
+                                 entryText(entries.distance), separator);
     for (const [field, text] of answer.texts) show(results[field], text);
     for (const report of answer.mathErrors) showMessage('alertdialog', mathErrorCaption, report);
     if (answer.error) {
@@ -132,6 +184,20 @@
       .catch((failure) => showMessage('alertdialog', errorCaption, String(failure)));
   });
   window.conoluxReady = ready;
+
+  // What the page's tools share: a failure shown in the error box as a
+  // calculation's is (the C++ adds the full stop, cuts a long text, writes
+  // the control characters as the window shows them), and a file read only
+  // when its reader takes it (files.js).
+  const bridge = ready.then(() => api);
+  window.conoluxPage = {
+    showError(message) {
+      return bridge.then((a) => showMessage('alertdialog', errorCaption, a.boxText(message)))
+        .catch((failure) => showMessage('alertdialog', errorCaption, String(failure)));
+    },
+    readFile: conoluxFileReader(bridge),
+    largestLampFileBytes: bridge.then((a) => a.largestLampFileBytes),
+  };
 
   document.getElementById('Acercade1').addEventListener('click', () => {
     showMessage('dialog', 'Information', texts.about);

@@ -98,7 +98,8 @@ web=(emscripten m4 gcc make cmake dpkg-dev python3)
 # The web edition's checks in real browsers (scripts/web-check.sh): Debian's
 # headless Chromium and Firefox ESR, node and npm for puppeteer-core, which
 # drives them; Google Benchmark for the desktop's figure beside the page's.
-# Not in the test list: the browsers alone are some 200 MB.
+# Not in the test list: the browsers alone are some 200 MB. The screen
+# reader's packages too, for scripts/orca-web-check.sh.
 web_check=(chromium firefox-esr nodejs npm libbenchmark-dev)
 
 # The window for Windows and its installer, checked under wine: the MinGW
@@ -135,7 +136,7 @@ case ${1:-run} in
   cross-arm64-window) packages=("${cross_arm64[@]}" "${cross_arm64_window[@]}") ;;
   cross-windows) packages=("${cross_windows[@]}") ;;
   web) packages=("${web[@]}") ;;
-  web-check) packages=("${build_and_run[@]}" "${web[@]}" "${web_check[@]}") ;;
+  web-check) packages=("${build_and_run[@]}" "${web[@]}" "${web_check[@]}" "${screen_reader[@]}") ;;
   windows-installer) packages=("${windows_installer[@]}") ;;
   reference) packages=("${reference[@]}") ;;
   *)

@@ -8,8 +8,10 @@
 #   bash scripts/web-check.sh [--only TEXT] [--browsers chromium,firefox] [--lines N] [--seed N]
 # --only runs the checks whose name holds TEXT, and measures nothing;
 # --lines and --seed choose the generated lines per separator (10,000 from
-# seed 1 by default). The screenshots, the generated lines with
-# conolux-calc's answers and figures.json stay in build-web-check/.
+# seed 1 by default). Then, unless --only is given or names it, what Orca
+# speaks on the page in Firefox ESR (scripts/orca-web-check.sh). The
+# screenshots, the generated lines with conolux-calc's answers,
+# figures.json and Orca's speech stay in build-web-check/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
@@ -93,6 +95,11 @@ figures=()
 status=0
 PUPPETEER_SKIP_DOWNLOAD=1 node web/tests/run.mjs --url "$address" --root "$web" --work "$out" \
   --shots "$out/screenshots" --browsers "$browsers" --only "$only" "${figures[@]}" || status=$?
+
+if [[ -z $only || orca == *"$only"* ]] && [[ ,$browsers, == *,firefox,* ]]; then
+  echo "== orca: the page in Firefox ESR under the screen reader (scripts/orca-web-check.sh)"
+  ORCA_CHECK_KEEP=$out/orca bash scripts/orca-web-check.sh "$web" || status=1
+fi
 
 if [[ -z $only ]]; then
   echo "== beside it, BM_Calculate of build/bench/calc_bench"

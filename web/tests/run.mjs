@@ -10,7 +10,7 @@ import { parseArgs } from 'node:util';
 
 import { launch } from './lib/browsers.mjs';
 import { checks } from './lib/checks.mjs';
-import { compressedSizes, fetchedPaths, firstPaint, microsecondsPerCalculation } from './lib/measure.mjs';
+import { compressedSizes, fetchedPaths, firstPaint, microsecondsPerCalculation, siteFiles } from './lib/measure.mjs';
 import { startRelay } from './lib/proxy.mjs';
 
 const { values: options } = parseArgs({
@@ -86,6 +86,7 @@ for (const browserName of options.browsers.split(',')) {
         const paths = await withinTime(fetchedPaths(browser, url), 'listing the fetched files');
         figure.firstVisit = compressedSizes(options.root, paths.page);
         figure.kept = compressedSizes(options.root, paths.kept);
+        figure.site = compressedSizes(options.root, siteFiles(options.root));
       }
       figure.loadAfter = os.loadavg()[0];
       figures[browserName] = figure;

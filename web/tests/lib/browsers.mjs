@@ -6,6 +6,8 @@
 // browser set up in Spanish has them.
 import puppeteer from 'puppeteer-core';
 
+import { policyViolations, recordPolicyViolations } from './policy.mjs';
+
 export const kBrowsers = {
   chromium: {
     browser: 'chrome',
@@ -17,7 +19,10 @@ export const kBrowsers = {
   },
 };
 
-export async function launch(name, { locale = 'en-US' } = {}) {
+// `languages`, when given, are the languages asked of websites
+// (Accept-Language, navigator.languages) apart from the browser's own
+// locale: an English browser whose first preferred language is Spanish.
+export async function launch(name, { locale = 'en-US', languages = locale } = {}) {
   const kind = kBrowsers[name];
   if (!kind) throw new Error(`no browser called ${name}`);
   const options = { ...kind, headless: true, protocolTimeout: 300_000 };
@@ -25,10 +30,10 @@ export async function launch(name, { locale = 'en-US' } = {}) {
   if (name === 'chromium') {
     // Root cannot run Chromium's sandbox; the browser only ever sees the
     // page served from this machine.
-    options.args = ['--no-sandbox', `--lang=${locale}`, `--accept-lang=${locale}`];
+    options.args = ['--no-sandbox', `--lang=${locale}`, `--accept-lang=${languages}`];
     options.env = { ...process.env, LANG: language, LANGUAGE: locale.replace('-', '_') };
   } else {
-    options.extraPrefsFirefox = { 'intl.accept_languages': locale, 'intl.locale.requested': locale };
+    options.extraPrefsFirefox = { 'intl.accept_languages': languages, 'intl.locale.requested': locale };
   }
   const browser = await puppeteer.launch(options);
   browser.conoluxName = name;
@@ -52,5 +57,20 @@ export async function newPage(browser, { width = 1280, height = 800, phone = fal
     await page.setViewport({ width, height, deviceScaleFactor: 1 });
   }
   page.setDefaultTimeout(30_000);
+  await recordPolicyViolations(page);
   return page;
+}
+
+// Runs `body` on a new page (newPage's options), closing the page after;
+// anything the content security policy blocked meanwhile fails it.
+export async function withPage(ctx, options, body) {
+  const page = await newPage(ctx.browser, options);
+  try {
+    const account = await body(page);
+    const blocked = await policyViolations(page);
+    if (blocked.length > 0) throw new Error(`the content security policy blocked: ${blocked.join('; ')}`);
+    return account;
+  } finally {
+    await page.close();
+  }
 }

@@ -4,12 +4,15 @@
 import fs from 'node:fs';
 import path from 'node:path';
 
+import { axeChecks } from './axe.mjs';
 import { batchLine } from './batch.mjs';
-import { launch, newPage } from './browsers.mjs';
+import { launch, newPage, withPage } from './browsers.mjs';
 import {
   calculate, control, dialogSays, dismissDialog, kEntryNames, kResultNames, openCalculator, readResults,
   typeEntries, typeInto, waitForDialog,
 } from './form.mjs';
+import { hostileChecks } from './hostile.mjs';
+import { policyChecks } from './policy.mjs';
 import { kMinimumTouchHeight, layoutFaultsOf } from './layout.mjs';
 
 const kStored = ['50', '38', '4'];
@@ -25,15 +28,6 @@ function expectEqual(what, got, expected) {
   }
 }
 
-async function withPage(ctx, options, body) {
-  const page = await newPage(ctx.browser, options);
-  try {
-    return await body(page);
-  } finally {
-    await page.close();
-  }
-}
-
 // Calculates and expects the error box with `message`; returns the results
 // shown behind it, after "OK".
 async function expectFailure(page, how, message, dismissWith = 'click') {
@@ -41,6 +35,8 @@ async function expectFailure(page, how, message, dismissWith = 'click') {
   const dialog = await waitForDialog(page);
   if (dialog === null) throw new Error(`no error box for "${message}"`);
   if (!(await dialogSays(dialog, message))) throw new Error(`the error box says "${dialog.text}", not "${message}"`);
+  // Every box of the window's is captioned with its application title.
+  if (dialog.caption !== 'conolux') throw new Error(`the error box's caption is "${dialog.caption}", not "conolux"`);
   await dismissDialog(page, dialog, dismissWith);
   return readResults(page);
 }
@@ -101,6 +97,26 @@ check('a comma-decimal locale (es-ES) reads and writes ","', async (ctx) => {
   }
 });
 
+// The separator follows the browser's own regional format (Intl's default
+// locale), not the languages asked of websites, as the window follows the
+// regional settings and not the language of its menus.
+check('an English browser asking for Spanish pages keeps "."', async (ctx) => {
+  const browser = await launch(ctx.browserName, { locale: 'en-US', languages: 'es-ES,en-US' });
+  try {
+    const page = await newPage(browser);
+    await openCalculator(page, ctx.url);
+    const asked = await page.evaluate(() => [navigator.languages[0], new Intl.NumberFormat().resolvedOptions().locale]);
+    if (!/^es/.test(asked[0]) || !/^en/.test(asked[1])) {
+      throw new Error(`the set-up is not the one meant: first language ${asked[0]}, Intl's locale ${asked[1]}`);
+    }
+    await calculate(page, 'button');
+    expectEqual('the stored entries', await readResults(page), kStoredResults);
+    return `first language ${asked[0]}, Intl ${asked[1]}: ${kStoredResults.join(' / ')}`;
+  } finally {
+    await browser.close();
+  }
+});
+
 check('a wrong entry: the error box, the earlier results kept', async (ctx) =>
   withPage(ctx, {}, async (page) => {
     await openCalculator(page, ctx.url);
@@ -143,6 +159,7 @@ check('angles past 1e18: the "pow: OVERFLOW error" report, then NAN and INF', as
     let reports = 0;
     for (let dialog = await waitForDialog(page); dialog !== null; dialog = await waitForDialog(page, 1000)) {
       if (!(await dialogSays(dialog, 'pow: OVERFLOW error'))) throw new Error(`the box says "${dialog.text}"`);
+      if (dialog.caption !== 'conolux') throw new Error(`the math-error box's caption is "${dialog.caption}"`);
       ++reports;
       await dismissDialog(page, dialog);
       if (reports > 2) break;
@@ -456,5 +473,7 @@ check('a reload with the network cut still calculates', async (ctx) =>
       await ctx.relay.restore();
     }
   }));
+
+checks.push(...axeChecks, ...policyChecks, ...hostileChecks);
 
 export { checks };

@@ -78,7 +78,8 @@ export async function readResults(page) {
   return texts;
 }
 
-// The error box that is up, as {text, handle}, or null.
+// The error box that is up, as {text, caption, handle}, or null; the
+// caption is the text of the element that names the box.
 export async function openDialog(page) {
   const handle = await page.evaluateHandle(() =>
     [...document.querySelectorAll('[role="dialog"], [role="alertdialog"], dialog')].find((e) => {
@@ -88,7 +89,9 @@ export async function openDialog(page) {
   );
   const element = handle.asElement();
   if (element === null) return null;
-  return { handle: element, text: await element.evaluate((e) => e.textContent.replace(/\s+/g, ' ').trim()) };
+  const [text, caption] = await element.evaluate((e) => [e.textContent.replace(/\s+/g, ' ').trim(),
+    document.getElementById(e.getAttribute('aria-labelledby') ?? '')?.textContent ?? null]);
+  return { handle: element, text, caption };
 }
 
 // True when one element of the box holds exactly `text`, so that a message
@@ -97,11 +100,15 @@ export async function dialogSays(dialog, text) {
   return dialog.handle.evaluate((e, text) => [...e.querySelectorAll('*')].some((x) => x.textContent.trim() === text), text);
 }
 
+// The box counts as up once its message is written (the page writes it
+// just after the box opens).
 export async function waitForDialog(page, timeout = 5000) {
   const end = Date.now() + timeout;
   for (;;) {
     const dialog = await openDialog(page);
-    if (dialog !== null || Date.now() > end) return dialog;
+    const written = dialog !== null && (await dialog.handle.evaluate((e) =>
+      (document.getElementById(e.getAttribute('aria-describedby') ?? '')?.textContent ?? e.textContent) !== ''));
+    if (written || Date.now() > end) return dialog;
     await new Promise((resolve) => setTimeout(resolve, 50));
   }
 }

@@ -91,6 +91,15 @@ export function compressedSizes(root, paths) {
   return { rows, total };
 }
 
+// Every file of the site folder, the documents with them: what a server
+// holds and someone copying the folder publishes.
+export function siteFiles(root) {
+  return fs.readdirSync(root, { recursive: true })
+    .filter((p) => fs.statSync(path.join(root, p)).isFile())
+    .map((p) => `/${p.split(path.sep).join('/')}`)
+    .sort();
+}
+
 // Loads the page in a fresh context and lists, documents aside, the
 // same-origin paths the page itself fetched (`page`), and those together
 // with the service worker's script and everything it keeps (`kept`).

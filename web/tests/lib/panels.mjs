@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The page's tools besides the calculator's form, each as a user opens it:
+// the accessibility (axe-core), content-policy, hostile-input and screen
+// reader checks go through every panel listed here. A new panel is one line:
+//   { name: 'Local', open: (page) => openPanel(page, 'Local') },
+// `open` leaves the panel shown and ready; `fileInputs` (optional) names the
+// file pickers it holds, by their accessible names, for the hostile-file check.
+//   { name: 'Abrir fichero de lámpara', open: ..., fileInputs: ['Fichero de lámpara'] }
+
+// Opens a panel by the button or link that names it, and waits until the
+// element it controls (aria-controls) or the named region is shown.
+export async function openPanel(page, name) {
+  const opener = await page.$(`aria/${name}[role="button"]`) ?? await page.$(`aria/${name}[role="link"]`) ??
+    await page.$(`aria/${name}[role="tab"]`);
+  if (opener === null) throw new Error(`nothing on the page opens "${name}"`);
+  await opener.click();
+  await page.waitForFunction((name) => [...document.querySelectorAll('[role="region"], [role="tabpanel"], section, [role="dialog"]')]
+    .some((e) => e.checkVisibility() && (e.getAttribute('aria-label') === name ||
+      document.getElementById(e.getAttribute('aria-labelledby') ?? '')?.textContent.trim() === name)),
+  { timeout: 30_000 }, name);
+}
+
+export const kPanels = [
+];

@@ -126,10 +126,11 @@ echo "== the calculator's module (calc/ and web/calculator.cpp)"
 # module's script grew by 8 kB). -O3 rather than -Os: twice as quick for
 # 1 kB more, compressed. No hardening flags: wasm has no return addresses
 # in memory to protect and no relocations to make read-only.
+mkdir -p "$module"
 # The preset web holds the settings; emcmake adds emscripten's toolchain.
 emcmake cmake --preset web -B "$module" -DMPFR_INCLUDE_DIR="$prefix/include" \
-  -DMPFR_LIBRARY="$prefix/lib/libmpfr.a" -DGMP_LIBRARY="$prefix/lib/libgmp.a" >"$module.log" 2>&1 || {
-  echo "web.sh: configuring the module failed; see $module.log" >&2
+  -DMPFR_LIBRARY="$prefix/lib/libmpfr.a" -DGMP_LIBRARY="$prefix/lib/libgmp.a" >"$module/configure.log" 2>&1 || {
+  echo "web.sh: configuring the module failed; see $module/configure.log" >&2
   exit 1
 }
 cmake --build "$module" -j"$jobs" --target conolux-web

@@ -41,13 +41,9 @@
     if (!returnFocus) returnFocus = document.activeElement;
     dialog.setAttribute('role', next.role);
     document.getElementById('message-caption').textContent = next.caption;
-    const message = document.getElementById('message-text');
-    message.textContent = '';
+    document.getElementById('message-text').textContent = next.text;
     dialog.showModal();
     dialog.querySelector('.ok').focus();
-    // Written once the box is up, into its alert: a screen reader moved to
-    // "OK" says the button alone, but reads an alert's text as it comes.
-    requestAnimationFrame(() => { message.textContent = next.text; });
   }
   dialog.addEventListener('close', showNext);
 

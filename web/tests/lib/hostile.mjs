@@ -9,7 +9,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 
 import { withPage } from './browsers.mjs';
-import { control, dismissDialog, kEntryNames, openCalculator, waitForDialog } from './form.mjs';
+import { control, dismissDialog, kEntryNames, openCalculator, openDialog, waitForDialog } from './form.mjs';
 import { kPanels } from './panels.mjs';
 
 const kHangGuardMs = 90_000;
@@ -148,11 +148,12 @@ export const hostileChecks = [
           const input = await control(page, name);
           const start = Date.now();
           await input.uploadFile(large);
-          const box = await waitForDialog(page, kHangGuardMs);
-          if (box === null) throw new Error(`${panel.name}, "${name}": no error box for 100 MB`);
-          const { text } = await boxMessage(box);
-          if (text !== `${tooLarge}.`) throw new Error(`${panel.name}, "${name}": the box says "${text}"`);
-          await dismissDialog(page, box);
+          // Said in the error box or in the panel's own status line.
+          const said = await page.waitForFunction((m) => document.body.innerText.includes(m),
+            { timeout: kHangGuardMs }, tooLarge).then(() => true, () => false);
+          if (!said) throw new Error(`${panel.name}, "${name}": nothing says "${tooLarge}"`);
+          const box = await openDialog(page);
+          if (box !== null) await dismissDialog(page, box);
           accounts.push(`${panel.name}, "${name}": 100 MB refused in ${seconds(Date.now() - start)}`);
         }
       }

@@ -20,5 +20,11 @@ export async function openPanel(page, name) {
   { timeout: 30_000 }, name);
 }
 
+// Both are on the page once its modules are ready: opening them is
+// waiting for them.
+const shown = (selector) => async (page) => { await page.waitForSelector(`${selector}:not([hidden])`, { visible: true }); };
+
 export const kPanels = [
+  { name: 'Fichero de lámpara', open: shown('section.lamp'), fileInputs: ['Abrir fichero de lámpara'] },
+  { name: 'Local, Foco inclinado, Cuadrícula', open: shown('#room-tools') },
 ];

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Extended in software: a class that does the x87's 80-bit arithmetic on
-// MPFR (extended_portable.cpp), bit for bit, where long double is another
-// format (ARM64, where it is 128 bits wide; MSVC, where it is a double) or
-// when the build sets CONOLUX_PORTABLE_EXTENDED=1. Included through
-// extended.h, which picks this backend.
+// Extended in software: a class that does the x87's 80-bit arithmetic in
+// integer arithmetic (extended_portable.cpp), bit for bit, where long double
+// is another format (ARM64, where it is 128 bits wide; MSVC, where it is a
+// double) or when the build sets CONOLUX_PORTABLE_EXTENDED=1. Included
+// through extended.h, which picks this backend.
 //   Extended(1) / Extended(3)                        -> 0xa…aab × 2^-65, as on the x87
 //   static_cast<float>(Extended(1) / Extended(3))    -> 0.333333343f
 //   static_cast<double>(Extended(1) / Extended(3))   -> 0.33333333333333331
@@ -17,11 +17,15 @@
 
 namespace conolux {
 
-// Holds its value the way the multiple-precision library lays out a 64-bit
-// number (kind and sign, binary exponent, one 64-bit significand word), so
-// copying it is copying three words and no operation allocates. Every
-// operation rounds to 64 bits, then to the subnormal precision when the
-// result lies below 2^-16382, so the result is the x87 result.
+// Holds its value as the x87 unit holds it in memory: a 64-bit significand
+// with its leading bit explicit, and a sign bit above a 15-bit exponent
+// biased by 16383 (0 for zero and the subnormals, 32767 for infinities and
+// NaNs). Every operation is worked out exactly in 128-bit integers and
+// rounded once to nearest even, to 64 bits, or to the fewer bits a subnormal
+// has below 2^-16382, which is what the x87 unit does with its 64-bit
+// precision, rounding to nearest, and the underflow and overflow exceptions
+// masked. An invalid operation (0 / 0, inf - inf, 0 × inf) gives the x87's
+// default NaN; a NaN operand is passed on.
 class Extended {
  public:
   constexpr Extended() = default;  // +0
@@ -47,7 +51,11 @@ class Extended {
   friend Extended operator-(const Extended& a, const Extended& b);
   friend Extended operator*(const Extended& a, const Extended& b);
   friend Extended operator/(const Extended& a, const Extended& b);
-  friend Extended operator-(const Extended& a);
+  friend Extended operator-(const Extended& a) {
+    Extended negated = a;
+    negated.signAndExponent_ ^= kSignBit;
+    return negated;
+  }
   Extended& operator+=(const Extended& b) { return *this = *this + b; }
   Extended& operator-=(const Extended& b) { return *this = *this - b; }
   Extended& operator*=(const Extended& b) { return *this = *this * b; }
@@ -61,37 +69,46 @@ class Extended {
   friend bool operator<=(const Extended& a, const Extended& b);
   friend bool operator>=(const Extended& a, const Extended& b) { return b <= a; }
 
-  friend bool IsNan(const Extended& v) { return v.kind_ == kNan || v.kind_ == -kNan; }
-  friend bool IsInf(const Extended& v) { return v.kind_ == kInf || v.kind_ == -kInf; }
-  friend bool IsFinite(const Extended& v) { return !IsNan(v) && !IsInf(v); }
-  friend bool SignBit(const Extended& v) { return v.kind_ < 0; }
+  friend bool IsNan(const Extended& v) {
+    return v.BiasedExponent() == kSpecialExponent && v.significand_ != kLeadingBit;
+  }
+  friend bool IsInf(const Extended& v) {
+    return v.BiasedExponent() == kSpecialExponent && v.significand_ == kLeadingBit;
+  }
+  friend bool IsFinite(const Extended& v) { return v.BiasedExponent() != kSpecialExponent; }
+  friend bool SignBit(const Extended& v) { return (v.signAndExponent_ & kSignBit) != 0; }
   friend Extended Abs(const Extended& v) {
     Extended a = v;
-    if (a.kind_ < 0) a.kind_ = -a.kind_;
+    a.signAndExponent_ &= static_cast<std::uint16_t>(~kSignBit);
     return a;
   }
   friend Extended Floor(const Extended& v);
   friend Extended Rint(const Extended& v);
   // As on the x87 path: BinaryExponent(Extended(0.75)) -> 0.
-  friend int BinaryExponent(const Extended& v) { return static_cast<int>(v.exponent_); }
+  friend int BinaryExponent(const Extended& v);
+  // The bits and back (ExtendedBits, extended.h).
+  friend ExtendedBits ToBits(const Extended& v);
+  friend Extended FromBits(ExtendedBits bits);
 
   // The largest finite value, the smallest normal one, the smallest
   // subnormal, +infinity and a quiet NaN.
-  static Extended Max();
-  static Extended MinNormal();
-  static Extended DenormMin();
-  static Extended Infinity();
-  static Extended QuietNaN();
-
-  // The kinds, numbered as the multiple-precision library numbers them; the
-  // sign of kind_ is the sign of the value.
-  static constexpr int kNan = 0, kInf = 1, kZero = 2, kRegular = 3;
+  static Extended Max() { return Extended(0xFFFF'FFFF'FFFF'FFFF, kSpecialExponent - 1); }
+  static Extended MinNormal() { return Extended(kLeadingBit, 1); }
+  static Extended DenormMin() { return Extended(1, 0); }
+  static Extended Infinity() { return Extended(kLeadingBit, kSpecialExponent); }
+  static Extended QuietNaN() { return Extended(kLeadingBit | kLeadingBit >> 1, kSpecialExponent); }
 
  private:
   friend class ExtendedAccess;
-  int kind_ = kZero;
-  long exponent_ = 0;              // |value| = 0.significand × 2^exponent_
-  std::uint64_t significand_ = 0;  // leading bit set for a regular value
+  static constexpr std::uint64_t kLeadingBit = std::uint64_t{1} << 63;
+  static constexpr std::uint16_t kSignBit = 0x8000;
+  static constexpr int kSpecialExponent = 0x7FFF;
+  constexpr Extended(std::uint64_t significand, int signAndExponent)
+      : significand_(significand), signAndExponent_(static_cast<std::uint16_t>(signAndExponent)) {}
+  int BiasedExponent() const { return signAndExponent_ & kSpecialExponent; }
+
+  std::uint64_t significand_ = 0;
+  std::uint16_t signAndExponent_ = 0;
 };
 
 // The same functions as the x87 path's, with the same results: each is
@@ -100,10 +117,13 @@ class Extended {
 //   Tan(0.5) -> 0.546302489843790513…   Log(Extended(2)) -> 0.693147180559945309…
 Extended Floor(const Extended& v);
 Extended Rint(const Extended& v);
+int BinaryExponent(const Extended& v);
+ExtendedBits ToBits(const Extended& v);
+Extended FromBits(ExtendedBits bits);
 Extended Tan(double x);
 Extended Cos(double x);
-Extended Exp(const Extended& x);
-Extended Log(const Extended& x);
+Extended Exp(Extended x);
+Extended Log(Extended x);
 // tan x and cos x, each as Tan and Cos give it (the x87 backend evaluates
 // them together).
 struct TanAndCosine {

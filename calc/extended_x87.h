@@ -59,6 +59,21 @@ inline std::uint64_t NearestInteger(Extended v) {
   return significand & ~(std::uint64_t{1} << 63);
 }
 
+// The bits as the x87 unit stores them (ExtendedBits, extended.h), and back.
+inline ExtendedBits ToBits(Extended v) {
+  ExtendedBits bits;
+  std::memcpy(&bits.significand, &v, sizeof bits.significand);
+  std::memcpy(&bits.signAndExponent, reinterpret_cast<const char*>(&v) + 8,
+              sizeof bits.signAndExponent);
+  return bits;
+}
+inline Extended FromBits(ExtendedBits bits) {
+  Extended v = 0;
+  std::memcpy(&v, &bits.significand, sizeof bits.significand);
+  std::memcpy(reinterpret_cast<char*>(&v) + 8, &bits.signAndExponent, sizeof bits.signAndExponent);
+  return v;
+}
+
 // The functions of the calculation, each correctly rounded to extended, as
 // the portable backend's are (extended_x87_functions.cpp). Tan and Cos take
 // what the calculation hands them: half a stored angle, as a double.

@@ -78,26 +78,26 @@ class Pow {
     return Exp(Extended(0.5) * Log(Extended(x)));
   }
 
-  // SquareRoot(x) stored as a single. On x87 the logarithm and the
-  // exponential leave e^(0.5 · ln x) within 2^-57 of the true root (ln x is
-  // at most 89 for a single, and each function is good to an extended unit),
-  // so wherever the correctly rounded root lies farther than 2^-50 from the
-  // midpoint between two singles, both round to the same single and the
-  // quicker root will do. Only a root near a midpoint takes the long way.
+  // SquareRoot(x) stored as a single. The logarithm and the exponential
+  // leave e^(0.5 · ln x) within 2^-57 of the true root (ln x is at most 89
+  // for a single, and each function is correctly rounded to extended), and
+  // the double square root, correctly rounded on every machine, is within
+  // 2^-53 of it. So wherever that root lies farther than 2^-50 from the
+  // midpoint between two singles, the true root and e^(0.5 · ln x) lie on
+  // its side too, and all round to the same single: the quicker root will
+  // do. Only a root near a midpoint takes the long way. The midpoints have
+  // 25 bits and the differences are exact, so the test is exact in double.
   float StoredSquareRoot(float x) const {
-#if !CONOLUX_PORTABLE_EXTENDED
     if (x > 0.0f && std::isfinite(x)) {
-      const long double root = std::sqrt(static_cast<long double>(x));
-      const float single = static_cast<float>(root);
-      const long double below =
-          (static_cast<long double>(single) + std::nextafter(single, 0.0f)) / 2;
-      const long double above =
-          (static_cast<long double>(single) +
+      const double root = std::sqrt(static_cast<double>(x));
+      const auto single = static_cast<float>(root);
+      const double below = (static_cast<double>(single) + std::nextafter(single, 0.0f)) / 2;
+      const double above =
+          (static_cast<double>(single) +
            std::nextafter(single, std::numeric_limits<float>::infinity())) / 2;
-      const long double margin = root * 0x1p-50L;
+      const double margin = root * 0x1p-50;
       if (root - below > margin && above - root > margin) return single;
     }
-#endif
     return Store(SquareRoot(x));
   }
 

@@ -47,10 +47,10 @@
 // exact one (in units where the numerator is about 2^64): that adds a
 // relative error below 2^-121 to the sum of the two relative errors.
 // Every bound below is doubled for margin before it is used.
-// calc/tests/x87_tan_cos_test.cpp measures the approximations against MPFR
+// calc/tests/tan_cos_approximation_test.cpp measures the approximations against MPFR
 // at 256 bits, on the hardest arguments it can build, and checks that the
 // bounds hold.
-#include "x87_tan_cos.h"
+#include "tan_cos_approximation.h"
 
 #include <cmath>
 #include <cstdint>
@@ -84,7 +84,7 @@ inline int LeadingZeros(U128 v) {
 
 // 2^n, exactly, for |n| < 1000: built as a double, whose bits need one
 // store where an extended number's would need two.
-inline long double TwoToThe(int n) {
+inline Extended TwoToThe(int n) {
   const std::uint64_t bits = static_cast<std::uint64_t>(n + 1023) << 52;
   double v;
   std::memcpy(&v, &bits, sizeof v);
@@ -189,22 +189,28 @@ inline U128 AlternatingSeries(const U128 (&c)[kTerms], U128 z) {
 // numbers around 2^63 .. 2^64 (the value's scale is kept apart, so that
 // every number here stays normal).
 struct Scaled {
-  long double hi, lo;
+  Extended hi, lo;
   int exponent;  // the value is (hi + lo) · 2^(exponent - 64)
 };
+// A 64-bit integer as an extended number, exactly: each 32-bit half is a
+// double, and their sum fits 64 bits.
+inline Extended FromWord(std::uint64_t v) {
+  return Extended(static_cast<double>(v >> 32)) * Extended(0x1p32) +
+         Extended(static_cast<double>(v & 0xFFFFFFFF));
+}
 inline Scaled ToScaled(U128 v, int exponent) {
   const int shift = LeadingZeros(v);
   v <<= shift;
-  return {static_cast<long double>(static_cast<std::uint64_t>(v >> 64)),
-          static_cast<long double>(static_cast<std::uint64_t>(v)) * 0x1p-64L, exponent - shift};
+  return {FromWord(static_cast<std::uint64_t>(v >> 64)),
+          FromWord(static_cast<std::uint64_t>(v)) * Extended(0x1p-64), exponent - shift};
 }
 
 // a · b = product + error exactly (Dekker), for extended a and b.
-inline void ExactProduct(long double a, long double b, long double& product, long double& error) {
-  constexpr long double kSplitter = 4294967297.0L;  // 2^32 + 1
-  const long double ca = a * kSplitter, cb = b * kSplitter;
-  const long double aHigh = ca - (ca - a), aLow = a - aHigh;
-  const long double bHigh = cb - (cb - b), bLow = b - bHigh;
+inline void ExactProduct(Extended a, Extended b, Extended& product, Extended& error) {
+  const Extended kSplitter = 4294967297.0;  // 2^32 + 1
+  const Extended ca = a * kSplitter, cb = b * kSplitter;
+  const Extended aHigh = ca - (ca - a), aLow = a - aHigh;
+  const Extended bHigh = cb - (cb - b), bLow = b - bHigh;
   product = a * b;
   error = (((aHigh * bHigh - product) + aHigh * bLow) + aLow * bHigh) + aLow * bLow;
 }
@@ -213,18 +219,19 @@ inline void ExactProduct(long double a, long double b, long double& product, lon
 // One division: t0 needs only be near the quotient for the remainder to be
 // exact, and t1 only to be good to 2^-62.
 inline Scaled Quotient(const Scaled& n, const Scaled& d) {
-  const long double inverse = 1 / d.hi;
-  const long double t0 = n.hi * inverse;
-  long double product, error;
+  const Extended inverse = Extended(1) / d.hi;
+  const Extended t0 = n.hi * inverse;
+  Extended product, error;
   ExactProduct(t0, d.hi, product, error);
-  const long double remainder = (((n.hi - product) - error) + n.lo) - t0 * d.lo;
-  const long double t1 = remainder * inverse;
+  const Extended remainder = (((n.hi - product) - error) + n.lo) - t0 * d.lo;
+  const Extended t1 = remainder * inverse;
   // t0 lies between 1/2 and 2; 2^63 brings it to the pairs' scale.
-  return {t0 * 0x1p63L, t1 * 0x1p63L, n.exponent - d.exponent + 1};
+  const Extended scale = 0x1p63;
+  return {t0 * scale, t1 * scale, n.exponent - d.exponent + 1};
 }
 
-Approximation Signed(const Scaled& v, long double relativeBound, bool negative) {
-  return {v.hi, v.lo, 2 * relativeBound, v.exponent, negative, true};
+Approximation Signed(const Scaled& v, Extended relativeBound, bool negative) {
+  return {v.hi, v.lo, Extended(2) * relativeBound, v.exponent, negative, true};
 }
 
 }  // namespace
@@ -241,7 +248,7 @@ TanCosApproximation ApproximateTanCos(double x) {
   U128 r;
   unsigned quadrant = 0;
   bool rNegative = false;
-  long double rError = 0;
+  Extended rError = 0;
   if (ax < 0.78) {
     r = static_cast<U128>(m) << (e + 127);  // exact: e >= -84
   } else {
@@ -267,7 +274,7 @@ TanCosApproximation ApproximateTanCos(double x) {
     r = MulHigh(fraction, kHalfPi);
     // Below 2^-55, r's error of 2^-125 would be more than 2^-70 of it.
     if (r < (U128{1} << 72)) return {};
-    rError = 0x1p-125L;
+    rError = 0x1p-125;
   }
 
   // b = r - j/64, |b| <= 1/128, with 127 fraction bits.
@@ -289,12 +296,12 @@ TanCosApproximation ApproximateTanCos(double x) {
   }
 
   Scaled cosR, sinR;  // |cos r| and |sin r|
-  long double cosBound, sinBound;
+  Extended cosBound, sinBound;
   if (j == 0) {
     cosR = ToScaled(cosB, 2);
     sinR = ToScaled(sinB, bExponent + 2);
-    cosBound = 0x1p-124L;
-    sinBound = 0x1p-123L + rError * TwoToThe(1 - bExponent);
+    cosBound = 0x1p-124;
+    sinBound = Extended(0x1p-123) + rError * TwoToThe(1 - bExponent);
   } else {
     const U128 cb = cosB << 1;
     const U128 sb = sinB >> -(bExponent + 1);
@@ -305,11 +312,11 @@ TanCosApproximation ApproximateTanCos(double x) {
     const U128 sinSum = bNegative ? sc - cs : sc + cs;
     cosR = ToScaled(cosSum, 2);
     sinR = ToScaled(sinSum, 2);
-    cosBound = 0x1p-122L + 2 * rError;
+    cosBound = Extended(0x1p-122) + Extended(2) * rError;
     // sinSum · 2^-126 >= 2^(1 - zeros)
-    sinBound = (0x1p-122L + 2 * rError) * TwoToThe(LeadingZeros(sinSum) - 1);
+    sinBound = cosBound * TwoToThe(LeadingZeros(sinSum) - 1);
   }
-  const long double tanBound = cosBound + sinBound + 0x1p-121L;
+  const Extended tanBound = cosBound + sinBound + Extended(0x1p-121);
 
   TanCosApproximation result;
   const bool odd = quadrant & 1;
@@ -326,17 +333,18 @@ TanCosApproximation ApproximateTanCos(double x) {
   return result;
 }
 
-bool RoundSurely(const Approximation& approximation, long double* rounded) {
+bool RoundSurely(const Approximation& approximation, Extended* rounded) {
   if (!approximation.usable) return false;
-  const long double hi = approximation.hi, lo = approximation.lo;
-  const long double y = hi + lo;
-  const long double below = lo - (y - hi);  // exactly hi + lo - y, as |lo| < hi
+  const Extended hi = approximation.hi, lo = approximation.lo;
+  const Extended y = hi + lo;
+  const Extended below = lo - (y - hi);  // exactly hi + lo - y, as |lo| < hi
   // The nearest midpoints lie half a unit of y away: 1/2 from 2^63 up to
   // 2^64, 1/4 below 2^63 (the smaller gap for y = 2^63 itself).
-  const long double gap = y > 0x1p63L ? 0.5L : 0.25L;
+  const Extended gap = y > Extended(0x1p63) ? 0.5 : 0.25;
   // The sum's own rounding, 2^-64 of it, is inside the margin of 2^-60.
-  if (std::fabs(below) + approximation.relativeBound * y >= gap * (1 - 0x1p-60L)) return false;
-  const long double magnitude = y * TwoToThe(approximation.exponent - 64);
+  if (Abs(below) + approximation.relativeBound * y >= gap * (Extended(1) - Extended(0x1p-60)))
+    return false;
+  const Extended magnitude = y * TwoToThe(approximation.exponent - 64);
   *rounded = approximation.negative ? -magnitude : magnitude;
   return true;
 }

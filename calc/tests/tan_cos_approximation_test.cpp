@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The quick tan and cos of the x87 path against MPFR: the error bounds hold
+// The quick tan and cos against MPFR: the error bounds hold
 // on the hardest arguments we can build, and the rounded results are the
 // correctly rounded ones, whether the quick value or MPFR gives them.
-#include "calc/x87_tan_cos.h"
+#include "calc/tan_cos_approximation.h"
 
 #include <gtest/gtest.h>
 #include <mpfr.h>
@@ -21,12 +21,12 @@ using detail::Approximation;
 using MpfrFunction = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t);
 
 // f(x) rounded once to extended.
-long double CorrectlyRounded(MpfrFunction f, double x) {
+Extended CorrectlyRounded(MpfrFunction f, double x) {
   MPFR_DECL_INIT(argument, 64);
   MPFR_DECL_INIT(result, 64);
   mpfr_set_d(argument, x, MPFR_RNDN);
   f(result, argument, MPFR_RNDN);
-  return mpfr_get_ld(result, MPFR_RNDN);
+  return Extended(mpfr_get_ld(result, MPFR_RNDN));  // exact: long double holds 64 bits
 }
 
 // |approximation - f(x)| / its bound, f(x) taken to 256 bits.
@@ -35,10 +35,11 @@ double ErrorOverBound(const Approximation& approximation, MpfrFunction f, double
   mpfr_inits2(256, argument, exact, approximate, part, static_cast<mpfr_ptr>(nullptr));
   mpfr_set_d(argument, x, MPFR_RNDN);
   f(exact, argument, MPFR_RNDN);
-  mpfr_set_ld(approximate, approximation.hi, MPFR_RNDN);
-  mpfr_set_ld(part, approximation.lo, MPFR_RNDN);
+  mpfr_set_ld(approximate, static_cast<long double>(approximation.hi), MPFR_RNDN);
+  mpfr_set_ld(part, static_cast<long double>(approximation.lo), MPFR_RNDN);
   mpfr_add(approximate, approximate, part, MPFR_RNDN);  // exact at 256 bits
-  const long double boundScaled = approximation.relativeBound * (approximation.hi + approximation.lo);
+  const auto boundScaled = static_cast<long double>(approximation.relativeBound *
+                                                    (approximation.hi + approximation.lo));
   mpfr_mul_2si(approximate, approximate, approximation.exponent - 64, MPFR_RNDN);
   if (approximation.negative) mpfr_neg(approximate, approximate, MPFR_RNDN);
   mpfr_sub(approximate, approximate, exact, MPFR_RNDN);
@@ -105,7 +106,7 @@ std::vector<double> Arguments() {
   return xs;
 }
 
-TEST(X87TanCos, ErrorStaysWithinTheBound) {
+TEST(TanCosApproximation, ErrorStaysWithinTheBound) {
   double worstTan = 0, worstCos = 0;
   int usable = 0;
   for (const double x : Arguments()) {
@@ -125,7 +126,7 @@ TEST(X87TanCos, ErrorStaysWithinTheBound) {
   RecordProperty("worst_cos_error_over_bound", std::to_string(worstCos));
 }
 
-TEST(X87TanCos, RoundedResultsAreTheCorrectlyRoundedOnes) {
+TEST(TanCosApproximation, RoundedResultsAreTheCorrectlyRoundedOnes) {
   for (const double x : Arguments()) {
     EXPECT_EQ(Tan(x), CorrectlyRounded(mpfr_tan, x)) << "tan " << std::hexfloat << x;
     EXPECT_EQ(Cos(x), CorrectlyRounded(mpfr_cos, x)) << "cos " << std::hexfloat << x;
@@ -140,23 +141,23 @@ TEST(X87TanCos, RoundedResultsAreTheCorrectlyRoundedOnes) {
 // exact value lies within the bound of a halfway point. cos of k · 2^-32
 // for a small odd k is 1 - k² 2^-65 + k⁴ 2^-128/24: a hair above a halfway
 // point below 1.
-TEST(X87TanCos, ArgumentsTheQuickValueLeavesToMpfr) {
+TEST(TanCosApproximation, ArgumentsTheQuickValueLeavesToMpfr) {
   for (const double x : {0x1p-33, -0x1p-60, 0x1p-1074, 0x1p53, 0x1p100, -0x1.8p200,
                          0x1p-32, 3 * 0x1p-32, 5 * 0x1p-32, 7 * 0x1p-32}) {
     EXPECT_EQ(Tan(x), CorrectlyRounded(mpfr_tan, x)) << "tan " << std::hexfloat << x;
     EXPECT_EQ(Cos(x), CorrectlyRounded(mpfr_cos, x)) << "cos " << std::hexfloat << x;
   }
-  long double unused;
+  Extended unused;
   EXPECT_FALSE(detail::RoundSurely(detail::ApproximateTanCos(3 * 0x1p-32).cos, &unused));
   EXPECT_TRUE(std::isnan(static_cast<double>(Tan(NAN))));
   EXPECT_TRUE(std::isnan(static_cast<double>(Cos(INFINITY))));
-  EXPECT_EQ(Cos(0.0), 1.0L);
-  EXPECT_TRUE(std::signbit(Tan(-0.0)));
+  EXPECT_EQ(Cos(0.0), Extended(1));
+  EXPECT_TRUE(SignBit(Tan(-0.0)));
 }
 
 // The rounding test on made-up approximations around 2^63 .. 2^64, where a
 // unit is 1 and the halfway points lie at odd halves (quarters below 2^63).
-TEST(X87TanCos, RoundsOnlyWhenTheWholeBoundRoundsAlike) {
+TEST(TanCosApproximation, RoundsOnlyWhenTheWholeBoundRoundsAlike) {
   const struct {
     long double hi, lo, relativeBound;
     bool sure;
@@ -174,16 +175,19 @@ TEST(X87TanCos, RoundsOnlyWhenTheWholeBoundRoundsAlike) {
       {0x1p62L + 4, 0.125L, 0x1p-72L, true, 0x1p62L + 4},
   };
   for (const auto& c : cases) {
-    const Approximation approximation{c.hi, c.lo, c.relativeBound, 64, false, true};
-    long double rounded = 0;
+    // Every value here is exact in an extended number.
+    const Approximation approximation{Extended(c.hi), Extended(c.lo), Extended(c.relativeBound),
+                                      64, false, true};
+    Extended rounded = 0;
     EXPECT_EQ(detail::RoundSurely(approximation, &rounded), c.sure) << c.lo;
     if (c.sure) {
-      EXPECT_EQ(rounded, c.rounded) << c.lo;
+      EXPECT_EQ(rounded, Extended(c.rounded)) << c.lo;
     }
   }
-  long double rounded = 0;
-  ASSERT_TRUE(detail::RoundSurely({0x1p63L + 1, 0.25L, 0x1p-70L, 10, true, true}, &rounded));
-  EXPECT_EQ(rounded, -(0x1p63L + 1) * 0x1p-54L);
+  Extended rounded = 0;
+  ASSERT_TRUE(detail::RoundSurely(
+      {Extended(0x1p63L + 1), Extended(0.25), Extended(0x1p-70), 10, true, true}, &rounded));
+  EXPECT_EQ(rounded, Extended(-(0x1p63L + 1) * 0x1p-54L));
   EXPECT_FALSE(detail::RoundSurely({}, &rounded));
 }
 

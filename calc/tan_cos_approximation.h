@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // tan and cos of a double, evaluated with 128-bit integers to far more than
-// the 64 bits of an extended result, with a proven bound on the error. The
-// x87 path's Tan and Cos round these to extended whenever the bound shows
-// that no other rounding is possible, and ask MPFR otherwise.
+// the 64 bits of an extended result, with a proven bound on the error. Tan
+// and Cos, on both paths, round these to extended whenever the bound shows
+// that no other rounding is possible, and ask MPFR otherwise. The few steps
+// done in extended arithmetic give the same bits on both paths, as every
+// extended operation does.
 #pragma once
+
+#include "extended.h"
 
 namespace conolux::detail {
 
@@ -14,7 +18,7 @@ namespace conolux::detail {
 // small arguments (|x| < 2^-32), |x| >= 2^53, and an argument whose
 // reduction lands too close to a multiple of pi/2 to keep its bits.
 struct Approximation {
-  long double hi = 0, lo = 0, relativeBound = 0;
+  Extended hi = 0, lo = 0, relativeBound = 0;
   int exponent = 0;
   bool negative = false, usable = false;
 };
@@ -31,6 +35,6 @@ TanCosApproximation ApproximateTanCos(double x);
 
 // The approximation rounded to extended, to nearest, when every value within
 // its bound rounds the same way; false when one of them might round otherwise.
-bool RoundSurely(const Approximation& approximation, long double* rounded);
+bool RoundSurely(const Approximation& approximation, Extended* rounded);
 
 }  // namespace conolux::detail

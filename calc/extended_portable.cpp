@@ -104,11 +104,28 @@ class ExtendedAccess {
   // significand × 2^exponent, rounded once to extended.
   static Extended Round(bool negative, int exponent, U128 significand) {
     if (significand == 0) return Zero(negative);
+    // Most results are normal: with the leading bit moved to the top, the
+    // rounding point is the middle of the 128 bits.
+    const int zeros = LeadingZeros(significand);
+    const int biased = exponent - zeros + 127 + kBias;
+    if (biased >= 1 && biased < kSpecialExponent) [[likely]] {
+      significand <<= zeros;
+      auto kept = static_cast<std::uint64_t>(significand >> 64);
+      const auto rest = static_cast<std::uint64_t>(significand);
+      if (rest > kLeadingBit || (rest == kLeadingBit && (kept & 1) != 0)) {
+        if (++kept == 0) {  // carried into a new leading bit
+          return biased + 1 == kSpecialExponent ? Infinity(negative)
+                                                : Make(kLeadingBit, Sign(negative) | (biased + 1));
+        }
+      }
+      return Make(kept, Sign(negative) | biased);
+    }
+    // Subnormal, or beyond the range.
     const Rounded r = RoundToNearest(exponent, significand, 64, kSubnormalWeight);
     if (r.kept == 0) return Zero(negative);
-    const int biased = (r.kept & kLeadingBit) != 0 ? r.weight + kScale : 0;
-    if (biased >= kSpecialExponent) return Infinity(negative);
-    return Make(r.kept, Sign(negative) | biased);
+    const int roundedBiased = (r.kept & kLeadingBit) != 0 ? r.weight + kScale : 0;
+    if (roundedBiased >= kSpecialExponent) return Infinity(negative);
+    return Make(r.kept, Sign(negative) | roundedBiased);
   }
 
   // An exact value: significand × 2^exponent with a significand below 2^64.
@@ -145,12 +162,15 @@ class ExtendedAccess {
     // it stands for would, for sums and differences alike.
     const int distance = x.exponent - y.exponent;
     const U128 larger = static_cast<U128>(x.significand) << 63;
-    U128 smaller = static_cast<U128>(y.significand) << 63;
-    if (distance >= 127) {
+    U128 smaller;
+    if (distance <= 63) {
+      smaller = static_cast<U128>(y.significand) << (63 - distance);  // nothing falls off
+    } else if (distance < 127) {
+      const int shift = distance - 63;
+      const bool lost = (y.significand & ((std::uint64_t{1} << shift) - 1)) != 0;
+      smaller = (y.significand >> shift) | static_cast<U128>(lost);
+    } else {
       smaller = 1;
-    } else if (distance > 0) {
-      const bool lost = (smaller & ((U128{1} << distance) - 1)) != 0;
-      smaller = (smaller >> distance) | static_cast<U128>(lost);
     }
     if (x.negative == y.negative) return Round(x.negative, x.exponent - 63, larger + smaller);
     // An exact cancellation gives +0 when rounding to nearest.
@@ -237,13 +257,29 @@ std::uint64_t ToBinary(const Extended& v, int fractionBits, int bias, int maxBia
     return signBit | infinity | payload | std::uint64_t{1} << (fractionBits - 1);
   }
   if (Access::IsZero(v)) return signBit;
+  // A normal value that stays normal: the leading bits, rounded on the rest.
+  const int biased = Access::Biased(v) - kBias + bias;
+  if (biased >= 1 && biased < maxBiased) [[likely]] {
+    const std::uint64_t significand = Access::Significand(v);
+    const int dropped = 63 - fractionBits;
+    std::uint64_t kept = significand >> dropped;
+    const std::uint64_t rest = significand & ((std::uint64_t{1} << dropped) - 1);
+    const std::uint64_t half = std::uint64_t{1} << (dropped - 1);
+    // kept has the leading bit at fractionBits: adding the carry to the
+    // exponent field below is the same as renormalizing.
+    if (rest > half || (rest == half && (kept & 1) != 0)) ++kept;
+    const std::uint64_t packed =
+        (static_cast<std::uint64_t>(biased - 1) << fractionBits) + kept;  // leading bit adds 1
+    if ((packed >> fractionBits) >= static_cast<std::uint64_t>(maxBiased)) return signBit | infinity;
+    return signBit | packed;
+  }
   const Unpacked u = Access::Unpack(v);
   const Rounded r = RoundToNearest(u.exponent, u.significand, fractionBits + 1, 1 - bias - fractionBits);
   if (r.kept == 0) return signBit;
   if ((r.kept >> fractionBits) == 0) return signBit | r.kept;  // subnormal
-  const int biased = r.weight + bias + fractionBits;
-  if (biased >= maxBiased) return signBit | infinity;
-  return signBit | static_cast<std::uint64_t>(biased) << fractionBits |
+  const int packedBiased = r.weight + bias + fractionBits;
+  if (packedBiased >= maxBiased) return signBit | infinity;
+  return signBit | static_cast<std::uint64_t>(packedBiased) << fractionBits |
          (r.kept & ((std::uint64_t{1} << fractionBits) - 1));
 }
 

@@ -23,11 +23,12 @@ namespace conolux {
 // and gives the caller's environment back afterwards, flags included.
 //
 // Saving and loading the whole environment costs more than a calculation's
-// arithmetic. So on x87, when the caller already runs under the default
-// control settings with no x87 flag raised, which is the usual case, the
-// environment stays as it is; on the way out the x87 flags are cleared again
-// and the SSE control and status register, which carries the flags of the
-// caller's double arithmetic, is loaded back as it was.
+// arithmetic. On the portable path nothing depends on it, and nothing is
+// done. On x87, when the caller already runs under the default control
+// settings with no x87 flag raised, which is the usual case, the
+// environment stays as it is; on the way out the x87 flags are cleared
+// again and the SSE control and status register, which carries the flags
+// of the caller's double arithmetic, is loaded back as it was.
 class DefaultFloatEnvironment {
  public:
   DefaultFloatEnvironment() {
@@ -73,7 +74,11 @@ class DefaultFloatEnvironment {
   }
   unsigned savedMxcsr_ = 0;
 #else
-  static bool AlreadyDefault() { return false; }
+  // The portable path does its arithmetic in integers; the doubles it
+  // handles are only compared, converted exactly or taken apart. So no
+  // rounding mode, trap or flag of the caller's can touch it or be touched,
+  // and there is nothing to switch.
+  static bool AlreadyDefault() { return true; }
   static void RestoreFlags() {}
 #endif
 

@@ -2,7 +2,10 @@
 #include "illumination.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
+#include <optional>
 
 #include "entry_number.h"
 #include "exception.h"
@@ -59,6 +62,59 @@ TanAndCosine RunTimeTanAndCos(double x) {
   return TanAndCos(x);
 }
 
+// √x rounded to a single, for a positive finite single x, unless the root
+// lies within about 2^-50 of a midpoint between two singles (then nothing).
+// Done in integers, so that it is exact and no rounding mode can touch it:
+// x = m · 2^(2h) with m < 2^25, then Y = m · 4^j with j chosen so that
+// √Y = √m · 2^j lies in [2^23, 2^24), where a single's last place is 1.
+//   RoundedSquareRootClearOfMidpoints(4.0f) -> 2.0f
+std::optional<float> RoundedSquareRootClearOfMidpoints(float x) {
+  std::uint32_t bits;
+  std::memcpy(&bits, &x, sizeof bits);
+  const int biased = static_cast<int>(bits >> 23);
+  std::uint64_t m = bits & 0x7FFFFF;
+  int e = biased - 150;  // x = m · 2^e
+  if (biased != 0) {
+    m |= 0x800000;
+  } else {
+    e = -149;
+    while (m < 0x800000) {
+      m <<= 1;
+      --e;
+    }
+  }
+  if (e % 2 != 0) {  // an even exponent: m in [2^23, 2^25)
+    m <<= 1;
+    --e;
+  }
+  const int j = m < (std::uint64_t{1} << 24) ? 12 : 11;
+  const std::uint64_t y = m << (2 * j);  // below 2^48
+  // r = floor(√y), a bit at a time.
+  std::uint64_t r = 0;
+  for (std::uint64_t bit = std::uint64_t{1} << 23; bit != 0; bit >>= 1) {
+    if ((r + bit) * (r + bit) <= y) r += bit;
+  }
+  // The midpoint r + 1/2: 4y - (2r + 1)² is never 0, and its size against
+  // y says how far √y lies from it: more than 2^-50 of √y when it exceeds
+  // y / 2^46.
+  const std::int64_t offMidpoint =
+      static_cast<std::int64_t>(4 * y) - static_cast<std::int64_t>((2 * r + 1) * (2 * r + 1));
+  const std::uint64_t distance =
+      static_cast<std::uint64_t>(offMidpoint < 0 ? -offMidpoint : offMidpoint);
+  if (distance <= y >> 46) return std::nullopt;
+  std::uint64_t s = offMidpoint > 0 ? r + 1 : r;  // √x = √y · 2^(e/2 - j)
+  int exponent = e / 2 - j;
+  if (s == (std::uint64_t{1} << 24)) {
+    s >>= 1;
+    ++exponent;
+  }
+  const auto rootBits =
+      static_cast<std::uint32_t>((exponent + 23 + 127) << 23) | static_cast<std::uint32_t>(s & 0x7FFFFF);
+  float root;
+  std::memcpy(&root, &rootBits, sizeof root);
+  return root;
+}
+
 class Pow {
  public:
   explicit Pow(const MathErrorReporter& report) : report_(report) {}
@@ -80,23 +136,13 @@ class Pow {
 
   // SquareRoot(x) stored as a single. The logarithm and the exponential
   // leave e^(0.5 · ln x) within 2^-57 of the true root (ln x is at most 89
-  // for a single, and each function is correctly rounded to extended), and
-  // the double square root, correctly rounded on every machine, is within
-  // 2^-53 of it. So wherever that root lies farther than 2^-50 from the
-  // midpoint between two singles, the true root and e^(0.5 · ln x) lie on
-  // its side too, and all round to the same single: the quicker root will
-  // do. Only a root near a midpoint takes the long way. The midpoints have
-  // 25 bits and the differences are exact, so the test is exact in double.
+  // for a single, and each function is correctly rounded to extended), so
+  // wherever the true root lies farther than 2^-50 from the midpoint between
+  // two singles, both round to the same single and the quicker root will do.
+  // Only a root near a midpoint takes the long way.
   float StoredSquareRoot(float x) const {
     if (x > 0.0f && std::isfinite(x)) {
-      const double root = std::sqrt(static_cast<double>(x));
-      const auto single = static_cast<float>(root);
-      const double below = (static_cast<double>(single) + std::nextafter(single, 0.0f)) / 2;
-      const double above =
-          (static_cast<double>(single) +
-           std::nextafter(single, std::numeric_limits<float>::infinity())) / 2;
-      const double margin = root * 0x1p-50;
-      if (root - below > margin && above - root > margin) return single;
+      if (const std::optional<float> root = RoundedSquareRootClearOfMidpoints(x)) return *root;
     }
     return Store(SquareRoot(x));
   }

@@ -130,9 +130,7 @@ class ExtendedAccess {
 
   // An exact value: significand × 2^exponent with a significand below 2^64.
   static Extended Exact(bool negative, int exponent, std::uint64_t significand) {
-    if (significand == 0) return Zero(negative);
-    const int zeros = __builtin_clzll(significand);
-    return Make(significand << zeros, Sign(negative) | (exponent - zeros + kScale));
+    return Extended::Exact(negative, exponent, significand);
   }
 
   // What an operation with a NaN operand gives: the x87 passes the NaN on,
@@ -229,21 +227,6 @@ namespace {
 
 using Access = ExtendedAccess;
 
-// A finite value of a binary format (sign, biased exponent, fraction with
-// fractionBits bits, bias) as an extended value, exactly.
-Extended FromBinary(bool negative, int biased, std::uint64_t fraction, int fractionBits, int bias,
-                    int maxBiased) {
-  if (biased == maxBiased) {
-    if (fraction == 0) return Access::Infinity(negative);
-    // A NaN keeps its sign and payload and becomes quiet, as loading it does.
-    return Access::Make(kLeadingBit | kLeadingBit >> 1 | fraction << (63 - fractionBits),
-                        Access::Sign(negative) | kSpecialExponent);
-  }
-  if (biased == 0) return Access::Exact(negative, 1 - bias - fractionBits, fraction);
-  return Access::Make((fraction | std::uint64_t{1} << fractionBits) << (63 - fractionBits),
-                      Access::Sign(negative) | (biased - bias + kBias));
-}
-
 // The value rounded to a narrower binary format: its sign, biased exponent
 // and fraction as that format's bits. NaNs keep their sign and the leading
 // bits of their payload, quiet, as storing them does.
@@ -284,28 +267,6 @@ std::uint64_t ToBinary(const Extended& v, int fractionBits, int bias, int maxBia
 }
 
 }  // namespace
-
-Extended::Extended(int v) {
-  const bool negative = v < 0;
-  const std::uint64_t magnitude =
-      negative ? std::uint64_t{0} - static_cast<std::uint64_t>(static_cast<std::int64_t>(v))
-               : static_cast<std::uint64_t>(v);
-  *this = Access::Exact(negative, 0, magnitude);
-}
-
-Extended::Extended(float v) {
-  std::uint32_t bits;
-  std::memcpy(&bits, &v, sizeof bits);
-  *this = FromBinary(bits >> 31 != 0, static_cast<int>(bits >> 23 & 0xFF), bits & 0x7FFFFF, 23,
-                     127, 0xFF);
-}
-
-Extended::Extended(double v) {
-  std::uint64_t bits;
-  std::memcpy(&bits, &v, sizeof bits);
-  *this = FromBinary(bits >> 63 != 0, static_cast<int>(bits >> 52 & 0x7FF),
-                     bits & ((std::uint64_t{1} << 52) - 1), 52, 1023, 0x7FF);
-}
 
 // Where long double is the x87 format its bytes are this class's; where it
 // is wider (ARM64's 128 bits) its significand is taken in two exact pieces

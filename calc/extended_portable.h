@@ -12,6 +12,7 @@
 //   static_cast<double>(std::numeric_limits<Extended>::max()) -> inf
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <limits>
 
@@ -29,10 +30,16 @@ namespace conolux {
 class Extended {
  public:
   constexpr Extended() = default;  // +0
-  // Exact: every int, float and double fits.
-  Extended(int v);     // NOLINT(google-explicit-constructor)
-  Extended(float v);   // NOLINT(google-explicit-constructor)
-  Extended(double v);  // NOLINT(google-explicit-constructor)
+  // Exact: every int, float and double fits. Here in the header, so that a
+  // constant becomes its bits when compiled.
+  constexpr Extended(int v)  // NOLINT(google-explicit-constructor)
+      : Extended(Exact(v < 0, 0,
+                       v < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(static_cast<std::int64_t>(v))
+                             : static_cast<std::uint64_t>(v))) {}
+  constexpr Extended(float v)  // NOLINT(google-explicit-constructor)
+      : Extended(FromBinary(std::bit_cast<std::uint32_t>(v), 23, 8)) {}
+  constexpr Extended(double v)  // NOLINT(google-explicit-constructor)
+      : Extended(FromBinary(std::bit_cast<std::uint64_t>(v), 52, 11)) {}
   // Rounded to nearest: long double may be wider than extended.
   explicit Extended(long double v);
 
@@ -103,9 +110,38 @@ class Extended {
   static constexpr std::uint64_t kLeadingBit = std::uint64_t{1} << 63;
   static constexpr std::uint16_t kSignBit = 0x8000;
   static constexpr int kSpecialExponent = 0x7FFF;
+  static constexpr int kBias = 16383;
   constexpr Extended(std::uint64_t significand, int signAndExponent)
       : significand_(significand), signAndExponent_(static_cast<std::uint16_t>(signAndExponent)) {}
   int BiasedExponent() const { return signAndExponent_ & kSpecialExponent; }
+
+  // significand · 2^exponent, exactly, for a significand below 2^64 and a
+  // value in the normal range.
+  static constexpr Extended Exact(bool negative, int exponent, std::uint64_t significand) {
+    const int sign = negative ? kSignBit : 0;
+    if (significand == 0) return Extended(0, sign);
+    const int zeros = __builtin_clzll(significand);
+    return Extended(significand << zeros, sign | (exponent - zeros + kBias + 63));
+  }
+
+  // The bits of a float or a double, exactly. A NaN keeps its sign and
+  // payload and becomes quiet, as loading it into the x87 unit does.
+  static constexpr Extended FromBinary(std::uint64_t bits, int fractionBits, int exponentBits) {
+    const bool negative = ((bits >> (fractionBits + exponentBits)) & 1) != 0;
+    const int sign = negative ? kSignBit : 0;
+    const int maxBiased = (1 << exponentBits) - 1;
+    const int bias = maxBiased >> 1;
+    const auto biased = static_cast<int>((bits >> fractionBits) & static_cast<unsigned>(maxBiased));
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << fractionBits) - 1);
+    if (biased == maxBiased) {
+      if (fraction == 0) return Extended(kLeadingBit, sign | kSpecialExponent);
+      return Extended(kLeadingBit | kLeadingBit >> 1 | fraction << (63 - fractionBits),
+                      sign | kSpecialExponent);
+    }
+    if (biased == 0) return Exact(negative, 1 - bias - fractionBits, fraction);  // subnormal
+    return Extended((fraction | std::uint64_t{1} << fractionBits) << (63 - fractionBits),
+                    sign | (biased - bias + kBias));
+  }
 
   std::uint64_t significand_ = 0;
   std::uint16_t signAndExponent_ = 0;

@@ -217,6 +217,34 @@ TEST(Extended, SignedZerosInfinitiesAndNaNs) {
   EXPECT_TRUE(IsFinite(kMax) && IsInf(-kInf) && !IsNan(kInf));
 }
 
+// The bits are the x87 unit's memory image on both paths, and FromBits gives
+// back the value they stand for: MPFR and the fuzz target rely on both.
+TEST(Extended, BitsAreTheX87Image) {
+  const struct {
+    Extended value;
+    ExtendedBits bits;
+  } cases[] = {
+      {Extended(1), {kLeading, 0x3FFF}},
+      {Extended(-0.5), {kLeading, 0xBFFE}},
+      {Extended(-0.0), {0, 0x8000}},
+      {Extended(1) / Extended(3), {0xAAAAAAAAAAAAAAAB, 0x3FFD}},
+      {kMax, {~std::uint64_t{0}, 0x7FFE}},
+      {kMinNormal, {kLeading, 0x0001}},
+      {kDenormMin, {1, 0x0000}},
+      {kDenormMin * Extended(3), {3, 0x0000}},
+      {-kInf, {kLeading, 0xFFFF}},
+  };
+  for (const auto& c : cases) {
+    const ExtendedBits bits = ToBits(c.value);
+    EXPECT_EQ(bits.significand, c.bits.significand) << std::hex << c.bits.significand;
+    EXPECT_EQ(bits.signAndExponent, c.bits.signAndExponent) << std::hex << c.bits.significand;
+    const Extended back = FromBits(c.bits);
+    EXPECT_EQ(back, c.value);
+    EXPECT_EQ(SignBit(back), SignBit(c.value));
+  }
+  EXPECT_TRUE(IsNan(FromBits({kLeading | kLeading >> 1, 0xFFFF})));
+}
+
 TEST(Extended, Ordering) {
   EXPECT_LT(Extended(-1), Extended(-0.5));
   EXPECT_LT(-kInf, -kMax);

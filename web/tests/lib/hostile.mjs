@@ -145,7 +145,11 @@ export const hostileChecks = [
         await page.evaluate(() => window.conoluxReady.then(() => true));
         await panel.open(page);
         for (const name of panel.fileInputs) {
-          const input = await control(page, name);
+          // A picker is often hidden behind its label, which names it.
+          const input = (await page.evaluateHandle((name) => [...document.querySelectorAll('input[type="file"]')]
+            .find((i) => i.getAttribute('aria-label') === name || [...i.labels].some((l) => l.textContent.trim() === name)) ?? null,
+          name)).asElement();
+          if (input === null) throw new Error(`${panel.name}: no file picker named "${name}"`);
           const start = Date.now();
           await input.uploadFile(large);
           // Said in the error box or in the panel's own status line.

@@ -25,7 +25,7 @@
   }
 
   // The panel, after the form.
-  const panel = element('section', {class: 'lamp', 'aria-labelledby': 'lamp-title'});
+  const panel = element('section', {class: 'lamp-panel', 'aria-labelledby': 'lamp-title'});
   panel.append(element('h2', {id: 'lamp-title'}, 'Fichero de lámpara'));
   panel.append(element('p', {class: 'lamp-intro'},
     'Las cifras de una luminaria real, leídas de su fichero fotométrico (IES o EULUMDAT). ' +

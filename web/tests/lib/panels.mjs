@@ -25,6 +25,6 @@ export async function openPanel(page, name) {
 const shown = (selector) => async (page) => { await page.waitForSelector(`${selector}:not([hidden])`, { visible: true }); };
 
 export const kPanels = [
-  { name: 'Fichero de lámpara', open: shown('section.lamp'), fileInputs: ['Abrir fichero de lámpara'] },
+  { name: 'Fichero de lámpara', open: shown('section.lamp-panel'), fileInputs: ['Abrir fichero de lámpara'] },
   { name: 'Local, Foco inclinado, Cuadrícula', open: shown('#room-tools') },
 ];

@@ -18,6 +18,19 @@
 
 namespace conolux {
 
+namespace detail {
+// std::bit_cast, or the compiler's own where the C++ library lacks it
+// (emscripten's libc++ does): the constructors below must stay constexpr.
+template <class To, class From>
+constexpr To BitCast(const From& from) {
+#if defined(__cpp_lib_bit_cast)
+  return std::bit_cast<To>(from);
+#else
+  return __builtin_bit_cast(To, from);
+#endif
+}
+}  // namespace detail
+
 // Holds its value as the x87 unit holds it in memory: a 64-bit significand
 // with its leading bit explicit, and a sign bit above a 15-bit exponent
 // biased by 16383 (0 for zero and the subnormals, 32767 for infinities and
@@ -37,9 +50,9 @@ class Extended {
                        v < 0 ? std::uint64_t{0} - static_cast<std::uint64_t>(static_cast<std::int64_t>(v))
                              : static_cast<std::uint64_t>(v))) {}
   constexpr Extended(float v)  // NOLINT(google-explicit-constructor)
-      : Extended(FromBinary(std::bit_cast<std::uint32_t>(v), 23, 8)) {}
+      : Extended(FromBinary(detail::BitCast<std::uint32_t>(v), 23, 8)) {}
   constexpr Extended(double v)  // NOLINT(google-explicit-constructor)
-      : Extended(FromBinary(std::bit_cast<std::uint64_t>(v), 52, 11)) {}
+      : Extended(FromBinary(detail::BitCast<std::uint64_t>(v), 52, 11)) {}
   // Rounded to nearest: long double may be wider than extended.
   explicit Extended(long double v);
 

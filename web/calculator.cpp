@@ -23,6 +23,7 @@
 #include <string>
 #include <string_view>
 
+#include "web/json_string.h"
 #include "calc/decimal_separator.h"
 #include "calc/exception.h"
 #include "calc/file_limits.h"
@@ -44,26 +45,7 @@ const char* FieldName(ResultField field) {
   return "";
 }
 
-// A JSON string: the bytes as they are (entry texts arrive as UTF-8), with
-// the quote, the backslash and the control characters escaped.
-void AppendJsonString(std::string& out, std::string_view text) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  out += '"';
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (byte < 0x20) {
-      out += "\\u00";
-      out += kHex[byte >> 4];
-      out += kHex[byte & 0xF];
-    } else {
-      out += c;
-    }
-  }
-  out += '"';
-}
+using conolux::web::AppendJsonString;
 
 // The name of the failure's class, as the window's error box knows it.
 const char* KindOf(const conolux::Exception& failure) {

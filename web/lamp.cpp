@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "web/json_string.h"
 #include "calc/entry_number.h"
 #include "calc/exception.h"
 #include "calc/file_limits.h"
@@ -29,24 +30,7 @@
 
 namespace {
 
-void AppendJsonString(std::string& out, std::string_view text) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  out += '"';
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (byte < 0x20) {
-      out += "\\u00";
-      out += kHex[byte >> 4];
-      out += kHex[byte & 0xF];
-    } else {
-      out += c;
-    }
-  }
-  out += '"';
-}
+using conolux::web::AppendJsonString;
 
 void AppendJsonStringOrNull(std::string& out, const std::optional<std::string>& text) {
   if (text) {

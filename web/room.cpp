@@ -22,6 +22,7 @@
 #include <string_view>
 #include <vector>
 
+#include "web/json_string.h"
 #include "calc/exception.h"
 #include "lamp/lamp_file.h"
 #include "room/aim.h"
@@ -37,24 +38,7 @@ namespace room = conolux::room;
 
 enum Tool { kRoom = 0, kAim = 1, kGridOfCones = 2, kGridOfLampFile = 3 };
 
-void AppendJsonString(std::string& out, std::string_view text) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  out += '"';
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (byte < 0x20) {
-      out += "\\u00";
-      out += kHex[byte >> 4];
-      out += kHex[byte & 0xF];
-    } else {
-      out += c;
-    }
-  }
-  out += '"';
-}
+using conolux::web::AppendJsonString;
 
 struct Answer {
   room::NamedTexts texts;

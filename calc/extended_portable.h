@@ -180,11 +180,6 @@ struct TanAndCosine {
 };
 TanAndCosine TanAndCos(double x);
 
-// 10^n (n >= 0) rounded once to extended, for the tables of powers of ten.
-//   NearestPowerOfTen(27) -> 10^27 exactly
-//   NearestPowerOfTen(28) -> 9999999999999999999731564544
-Extended NearestPowerOfTen(int n);
-
 // The nearest integer to v, ties to even, for 0 <= v < 2^63.
 //   NearestInteger(Extended(2.5)) -> 2    NearestInteger(Extended(3.5)) -> 4
 inline std::uint64_t NearestInteger(const Extended& v) { return static_cast<std::uint64_t>(Rint(v)); }

@@ -3,6 +3,8 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 
 namespace conolux {
 namespace {
@@ -33,9 +35,9 @@ struct PowerTables {
   std::array<Extended, kLargePowerCount> large;
 
   PowerTables() {
-    for (int n = 0; n < kLargeStep; ++n) small[n] = NearestPowerOfTen(n);
+    for (int n = 0; n < kLargeStep; ++n) small[n] = FromBits(detail::NearestPowerOfTenBits(n));
     for (std::size_t k = 0; k < kLargePowerCount; ++k)
-      large[k] = NearestPowerOfTen(kLargeStep << k);
+      large[k] = FromBits(detail::NearestPowerOfTenBits(kLargeStep << k));
   }
 };
 
@@ -47,6 +49,48 @@ const PowerTables& Tables() {
 #endif
 
 }  // namespace
+
+namespace detail {
+
+ExtendedBits NearestPowerOfTenBits(int n) {
+  // 10^n as an integer in 32-bit limbs, least significant first, multiplied
+  // up nine decimal digits at a time (10^4096, the largest the tables use,
+  // takes 426 limbs and a few hundred thousand products once).
+  std::vector<std::uint32_t> limbs{1};
+  for (int done = 0; done < n;) {
+    const int step = n - done < 9 ? n - done : 9;
+    std::uint32_t factor = 1;
+    for (int i = 0; i < step; ++i) factor *= 10;
+    std::uint64_t carry = 0;
+    for (std::uint32_t& limb : limbs) {
+      const std::uint64_t product = std::uint64_t{limb} * factor + carry;
+      limb = static_cast<std::uint32_t>(product);
+      carry = product >> 32;
+    }
+    if (carry != 0) limbs.push_back(static_cast<std::uint32_t>(carry));
+    done += step;
+  }
+  // Its leading 64 bits, rounded to nearest even by the bit below them and
+  // whether any bit further down is set.
+  const int width = 32 * static_cast<int>(limbs.size() - 1) + (32 - __builtin_clz(limbs.back()));
+  const auto bit = [&](int i) { return i >= 0 && (limbs[i / 32] >> (i % 32) & 1) != 0; };
+  const int low = width - 64;  // the position of the significand's last bit
+  std::uint64_t significand = 0;
+  for (int i = width - 1; i >= low && i >= 0; --i) significand = significand << 1 | (bit(i) ? 1 : 0);
+  if (low < 0) significand <<= -low;
+  int exponent = width - 1;
+  bool below = false;
+  for (int i = 0; i < low - 1 && !below; ++i) below = bit(i);
+  if (bit(low - 1) && (below || (significand & 1) != 0)) {
+    if (++significand == 0) {  // 0xFFFF…FF rounded up: the next power of two
+      significand = std::uint64_t{1} << 63;
+      ++exponent;
+    }
+  }
+  return {significand, static_cast<std::uint16_t>(0x3FFF + exponent)};
+}
+
+}  // namespace detail
 
 Extended PowerOfTen(int n) {
 #if CONOLUX_PORTABLE_EXTENDED

@@ -24,4 +24,17 @@ Extended PowerOfTen(int n);
 //   ScaleByPowerOfTen(1, 5000)        -> inf
 Extended ScaleByPowerOfTen(Extended v, int n);
 
+namespace detail {
+
+// 10^n (0 <= n <= 4932) rounded once to extended, to nearest even, worked
+// out in integer arithmetic: the portable path's tables, built from it,
+// then hold the very values the compiler makes of the x87 path's literals,
+// with no MPFR in the build.
+//   NearestPowerOfTenBits(27) -> {0xcecb8f27f4200f3a, 0x3fff + 90}, 10^27 exactly
+//   NearestPowerOfTenBits(28) -> {0x813f3978f8940984, 0x3fff + 94},
+//                                9999999999999999999731564544
+ExtendedBits NearestPowerOfTenBits(int n);
+
+}  // namespace detail
+
 }  // namespace conolux

@@ -50,7 +50,8 @@ web=$(bash scripts/web.sh 2>"$out/web.log" | tail -n 1) || {
 
 # The generated lines, and some that carry the characters a message must
 # show escaped (backslash, control characters, line and paragraph
-# separators, a byte-order mark) and failures at the later steps.
+# separators, a byte-order mark), failures at the later steps, and entries
+# the page's first module hands to the full one (web/check_module.js).
 for separator in . ,; do
   name=$([[ $separator == . ]] && echo dot || echo comma)
   {
@@ -58,6 +59,8 @@ for separator in . ,; do
     printf '%b\n' '5\\0\t38\t4' '5\x010\t38\t4' '50\t\x7f\t4' '50\t3\r8\t4' '50\t38\t4\x0b' \
       '50\t3\xe2\x80\xa88\t4' '50\t38\t\xe2\x80\xa94' '\xef\xbb\xbf50\t38\t4' '\xc2\x8550\t38\t4' \
       '50\t38\t1e-20' '1e30\t0.000001\t4' '50\t0\t4' '0\t0\t4' '50\t1.1e18\t4' '1e39\tabc\t4'
+    printf '50\t%s\t4\n' 8.0041282e-08 2.66804268e-08 | tr . "$separator"
+    printf '50\t90\t%s\n' 1.12837923 | tr . "$separator"
   } >"$out/lines-$name.txt"
   build/cli/conolux-calc --batch --separator "$separator" <"$out/lines-$name.txt" >"$out/expected-$name.txt"
 done

@@ -118,7 +118,7 @@ if [[ ! -f $prefix/lib/libmpfr.a ]]; then
 fi
 flock -u 4
 
-echo "== the calculator's module (calc/ and web/calculator.cpp)"
+echo "== the calculator's modules (calc/ and web/: the first visit's, the full one)"
 # The calculation throws at its failure points: C++ exceptions on, in
 # everything linked into the module, as WebAssembly's own exceptions rather
 # than emscripten's JavaScript ones, which route every call that might throw
@@ -133,16 +133,17 @@ emcmake cmake --preset web -B "$module" -DMPFR_INCLUDE_DIR="$prefix/include" \
   echo "web.sh: configuring the module failed; see $module/configure.log" >&2
   exit 1
 }
-cmake --build "$module" -j"$jobs" --target conolux-web
+cmake --build "$module" -j"$jobs" --target conolux-web conolux-web-full
 
 echo "== the page"
 # Made afresh, so that nothing of an earlier build or layout stays in it.
 rm -rf "$out"
 mkdir -p "$out"
-site_files=(conolux.js conolux.wasm calculator.js files.js index.html page.js lamp.js manifest.webmanifest
+site_files=(conolux.js conolux.wasm conolux-full.js conolux-full.wasm calculator.js files.js index.html page.js lamp.js manifest.webmanifest
   lamp.jpg lamp@2x.jpg lamp@3x.jpg room.js room.css lux.tsv)
 mkdir -p "$out/reference" "$out/icon"
-cp "$module/web/conolux.js" "$module/web/conolux.wasm" "$out/"
+cp "$module/web/conolux.js" "$module/web/conolux.wasm" "$module/web/conolux-full.js" \
+  "$module/web/conolux-full.wasm" "$out/"
 cp web/calculator.js web/files.js web/page.js web/lamp.js web/manifest.webmanifest "$out/"
 # The room tools' panels, with the reference's table of lux for "Local".
 cp web/room.js web/room.css reference/src/lux.tsv "$out/"
@@ -155,7 +156,7 @@ while read -r document; do
   site_files+=("reference/$document")
 done <<<"$documents"
 
-echo "== the module under node, through the page's bridge"
+echo "== the modules under node, through the page's bridge"
 node web/check_module.js "$out"
 echo "== the room tools under node, through the panels' bridge"
 node web/check_room.js "$out"

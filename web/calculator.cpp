@@ -13,6 +13,10 @@
 //     {"texts":[["diameter","0.000"],["area","0.000"]],"mathErrors":[],
 //      "error":{"kind":"EZeroDivide","message":"Floating point division by zero",
 //               "boxText":"Floating point division by zero."}}
+// A calculation the module cannot finish without MPFR (the page's first
+// module, built without it: calc/extended_fallback.h) answers
+//   {"needsFullModule":true}
+// and nothing else; the page runs it again in the full module.
 // "boxText" is what the page's error box shows: the window's box text, cut
 // as the window cuts a long one (calc/message_text.h), with the characters
 // the window's toolkit draws its own way written as a browser shows them
@@ -26,6 +30,7 @@
 #include "web/json_string.h"
 #include "calc/decimal_separator.h"
 #include "calc/exception.h"
+#include "calc/extended_fallback.h"
 #include "calc/file_limits.h"
 #include "calc/illumination.h"
 #include "calc/message_text.h"
@@ -141,6 +146,10 @@ EMSCRIPTEN_KEEPALIVE const char* conolux_calculate(const char* flux, int fluxByt
     error += R"(,"boxText":)";
     AppendJsonString(error, BoxText(failure.Message()));
     error += '}';
+  } catch (const conolux::MpfrNeeded&) {
+    // The texts and reports so far are dropped: the full module gives them all.
+    answer.assign(R"({"needsFullModule":true})");
+    return answer.c_str();
   }
   answer += R"(],"mathErrors":[)";
   answer += mathErrors;

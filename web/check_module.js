@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Runs the built module under node through calculator.js, the page's own
-// bridge, on entries whose answers the calculation fixes: results written up
-// to a failure, each failure's class and message, the math-error reports,
-// both separators, and entry texts that the bridge must carry unchanged
-// (quotes, backslashes, control characters, a zero byte, letters beyond
-// ASCII). scripts/web.sh runs it after every build and stops on a mismatch.
+// Runs the two built modules under node through calculator.js, the page's
+// own bridge, on entries whose answers the calculation fixes: results
+// written up to a failure, each failure's class and message, the
+// math-error reports, both separators, and entry texts that the bridge must
+// carry unchanged (quotes, backslashes, control characters, a zero byte,
+// letters beyond ASCII); each module must give the same. Then the entries
+// the first module (no MPFR) must hand to the full one, with the full one's
+// answers. scripts/web.sh runs it after every build and stops on a mismatch.
 //   node web/check_module.js build-web
 'use strict';
 
@@ -45,14 +47,28 @@ const CASES = [
     ['EConvertError', `'${'ñ'.repeat(5000)}' is not a valid floating point value`]],
 ];
 
+// Entries only MPFR rounds right, as conolux-calc --batch answers them: the
+// first module must say it needs the full one, which must give these.
+// cos of a half angle of 3 · 2^-32 and 2^-32 lies too near a halfway point
+// between two extended values for the quick bound (an angle of about
+// 8e-8 degrees stores that half angle); an area of 4 - 2^-21 m² has its
+// side rounded through exp and log, one single in 2^24 from 1 to 4.
+const NEEDS_FULL = [
+  [['50', '8.0041282e-08', '4', '.'],
+    ['0.000', '0.000', '0.00', '3.66986304977214E19', '2.29366440610759E18'], [], null],
+  [['50', '2,66804268e-08', '4', ','], ['0,000', '0,000'], [], ['EZeroDivide', 'Floating point division by zero']],
+  [['50', '90', '1.12837923', '.'], ['2.257', '4.000', '2.00', '27.169', '21.339'], [], null],
+  [['50', '90', '1,12837923', ','], ['2,257', '4,000', '2,00', '27,169', '21,339'], [], null],
+];
+
 async function main(folder) {
-  const createConoluxModule = require(path.resolve(folder, 'conolux.js'));
   const conoluxBind = require(path.resolve(folder, 'calculator.js'));
-  // The module is handed its bytes: node's own fetch cannot read a path.
-  const module = await createConoluxModule({
-    wasmBinary: fs.readFileSync(path.resolve(folder, 'conolux.wasm')),
+  // Each module is handed its bytes: node's own fetch cannot read a path.
+  const load = (name) => require(path.resolve(folder, `${name}.js`))({
+    wasmBinary: fs.readFileSync(path.resolve(folder, `${name}.wasm`)),
   });
-  const bridge = conoluxBind(module);
+  const light = conoluxBind(await load('conolux'));
+  const full = conoluxBind(await load('conolux-full'));
   const failures = [];
   const expect = (what, got, want) => {
     const g = JSON.stringify(got);
@@ -60,13 +76,26 @@ async function main(folder) {
     if (g !== w) failures.push(`${what}:\n  got  ${g}\n  want ${w}`);
   };
 
-  for (const [entries, texts, reports, error] of CASES) {
-    const answer = bridge.calculate(...entries);
-    const what = JSON.stringify(entries).slice(0, 80);
+  for (const [bridge, name] of [[light, 'first module'], [full, 'full module']]) {
+    for (const [entries, texts, reports, error] of CASES) {
+      const answer = bridge.calculate(...entries);
+      const what = `${name} ${JSON.stringify(entries).slice(0, 80)}`;
+      expect(`${what} texts`, answer.texts, texts.map((t, i) => [NAMES[i], t]));
+      expect(`${what} math errors`, answer.mathErrors, reports);
+      expect(`${what} failure`, answer.error && [answer.error.kind, answer.error.message], error);
+    }
+  }
+  for (const [entries, texts, reports, error] of NEEDS_FULL) {
+    const what = JSON.stringify(entries);
+    expect(`${what} in the first module`, light.calculate(...entries), {needsFullModule: true});
+    const answer = full.calculate(...entries);
     expect(`${what} texts`, answer.texts, texts.map((t, i) => [NAMES[i], t]));
     expect(`${what} math errors`, answer.mathErrors, reports);
     expect(`${what} failure`, answer.error && [answer.error.kind, answer.error.message], error);
   }
+  // The first module goes on normally after one it could not finish.
+  expect('the first module after a hand-over', light.calculate('50', '38', '4', '.').texts.length, 5);
+  const bridge = light;
   // The error box's text, with the full stop of the C++ rule.
   expect('box text', bridge.calculate('1e39', '38', '4', '.').error.boxText, 'Floating point overflow.');
   // A long message is cut as the window cuts it, from the same C++ rule
@@ -110,7 +139,8 @@ async function main(folder) {
     console.error(`check_module.js: ${failures.length} mismatches\n${failures.join('\n')}`);
     process.exit(1);
   }
-  console.error(`check_module.js: ${CASES.length} calculations and the bridge's rules as expected`);
+  console.error(`check_module.js: ${CASES.length} calculations in each module, ${NEEDS_FULL.length} ` +
+    'handed to the full module, and the bridge\'s rules as expected');
 }
 
 if (process.argv.length !== 3) {

@@ -52,10 +52,11 @@ const CASES = [
 ];
 
 async function main(folder) {
-  const createConoluxModule = require(path.resolve(folder, 'conolux.js'));
+  // The room tools are in the page's full module.
+  const createConoluxFullModule = require(path.resolve(folder, 'conolux-full.js'));
   const roomBind = require(path.resolve(folder, 'room.js'));
-  const module = await createConoluxModule({
-    wasmBinary: fs.readFileSync(path.resolve(folder, 'conolux.wasm')),
+  const module = await createConoluxFullModule({
+    wasmBinary: fs.readFileSync(path.resolve(folder, 'conolux-full.wasm')),
   });
   const tools = roomBind(module);
   const failures = [];

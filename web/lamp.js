@@ -45,8 +45,9 @@
   panel.append(picker, pickerLabel, dropHint, status, figures, comparison, fill, curve);
   document.querySelector('main').append(panel);
 
-  // The calculator's module, an instance of its own for the panel.
-  const module = createConoluxModule();
+  // The lamp reader is in the page's full module, fetched when a file is
+  // first picked or dropped.
+  const fullModule = () => window.conoluxPage.fullModule();
   const page = window.conoluxReady;
 
   function bytesIn(m, bytes) {
@@ -83,16 +84,18 @@
   // The file's bytes, refused unread when larger than conolux-calc takes,
   // a folder, or unreadable: the same words as conolux-calc's.
   async function read(source) {
-    const m = await module;
-    const limit = m._conolux_lamp_largest_bytes();
+    // A dropped item is read before anything is awaited: the browser takes
+    // it back once the drop's handlers have run.
     let file = source;
+    let notAFile = null;
     if (typeof DataTransferItem !== 'undefined' && source instanceof DataTransferItem) {
       const entry = source.webkitGetAsEntry ? source.webkitGetAsEntry() : null;
       file = source.getAsFile();
-      if ((entry && entry.isDirectory) || file === null) {
-        throw new Error(refusal(m, entry ? entry.name : (file ? file.name : ''), 1));
-      }
+      if ((entry && entry.isDirectory) || file === null) notAFile = entry ? entry.name : (file ? file.name : '');
     }
+    const m = await fullModule();
+    const limit = m._conolux_lamp_largest_bytes();
+    if (notAFile !== null) throw new Error(refusal(m, notAFile, 1));
     if (file.size > limit) throw new Error(refusal(m, file.name, 0, file.size));
     try {
       return {name: file.name, bytes: new Uint8Array(await file.arrayBuffer())};
@@ -118,7 +121,7 @@
   }
 
   async function show() {
-    const [m, p] = await Promise.all([module, page]);
+    const [m, p] = await Promise.all([fullModule(), page]);
     answer = call(m, current.name, current.bytes, distanceBox.value, p.separator);
     clear();
     if (answer.error) {
@@ -157,6 +160,9 @@
     }
   }
 
+  // Fetching the lamp reader starts as the file is being chosen.
+  pickerLabel.addEventListener('click', () => { fullModule().catch(() => {}); });
+  panel.addEventListener('dragenter', () => { fullModule().catch(() => {}); });
   picker.addEventListener('change', () => {
     if (picker.files.length) open(picker.files[0]);
     picker.value = '';

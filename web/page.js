@@ -133,9 +133,45 @@
     fit(event.target, false);
   });
 
-  function calculateInPage(api, separator) {
-    const answer = api.calculate(entryText(entries.flux), entryText(entries.angle),
-                                 entryText(entries.distance), separator);
+  // The full module (calc/ with MPFR, the lamp reader, the room tools):
+  // fetched the first time something needs it, never on a first visit. A
+  // calculation the first module cannot finish, a lamp file, a room panel.
+  let full = null;
+  function fullModule() {
+    if (!full) {
+      full = new Promise((resolve, reject) => {
+        const script = document.createElement('script');
+        script.src = 'conolux-full.js';
+        script.addEventListener('load', resolve);
+        script.addEventListener('error', () => reject(new Error('Cannot load conolux-full.js')));
+        document.head.append(script);
+      }).then(() => createConoluxFullModule());
+      // A module that would not load is fetched again on the next need.
+      full.catch(() => { full = null; });
+    }
+    return full;
+  }
+  let fullBridge = null;
+  function fullApi() {
+    if (!fullBridge) {
+      fullBridge = fullModule().then(conoluxBind);
+      fullBridge.catch(() => { fullBridge = null; });
+    }
+    return fullBridge;
+  }
+
+  // The answer of the first module, or, for the rare calculation it cannot
+  // finish without MPFR (about one in 2^24), of the full one: the same texts
+  // conolux-calc gives, either way.
+  async function answerOf(api, flux, angle, distance, separator) {
+    const answer = api.calculate(flux, angle, distance, separator);
+    if (!answer.needsFullModule) return answer;
+    return (await fullApi()).calculate(flux, angle, distance, separator);
+  }
+
+  async function calculateInPage(api, separator) {
+    const answer = await answerOf(api, entryText(entries.flux), entryText(entries.angle),
+                                  entryText(entries.distance), separator);
     for (const [field, text] of answer.texts) show(results[field], text);
     for (const report of answer.mathErrors) showMessage('alertdialog', mathErrorCaption, report);
     if (answer.error) {
@@ -157,8 +193,8 @@
     return {
       separator,
       localeSeparator: api.localeSeparator,
-      calculate(flux, angle, distance, sep) {
-        const answer = api.calculate(flux, angle, distance, sep);
+      async calculate(flux, angle, distance, sep) {
+        const answer = await answerOf(api, flux, angle, distance, sep);
         if (answer.error) answer.error = {kind: answer.error.kind, message: answer.error.message};
         return answer;
       },
@@ -171,12 +207,15 @@
     if (event.key === 'Enter' && modified && event.target.tagName === 'INPUT') event.preventDefault();
   });
   // Enter in any box, or "Calcular": the form is never sent anywhere. One
-  // asked for while the module still loads runs once it is there.
+  // asked for while the module still loads runs once it is there; each
+  // waits for the one before, so one that waits for the full module is
+  // never overwritten by an earlier one.
+  let calculations = ready;
   form.addEventListener('submit', (event) => {
     event.preventDefault();
     // A module that would not load, or a failure outside the calculation's
     // own (no memory left for a huge entry), is shown too, never swallowed.
-    ready.then(() => calculateInPage(api, separator))
+    calculations = calculations.catch(() => {}).then(() => calculateInPage(api, separator))
       .catch((failure) => showMessage('alertdialog', errorCaption, String(failure)));
   });
   window.conoluxReady = ready;
@@ -193,6 +232,7 @@
     },
     readFile: conoluxFileReader(bridge),
     largestLampFileBytes: bridge.then((a) => a.largestLampFileBytes),
+    fullModule,
   };
 
   document.getElementById('Acercade1').addEventListener('click', () => {
@@ -221,9 +261,14 @@
     entries.angle.select();
   }
 
+  // The service worker fetches the rest of the site (the full module, the
+  // documents) for offline use: once the page and its module are loaded,
+  // so that those fetches never hold up a first visit.
   if ('serviceWorker' in navigator && location.protocol !== 'file:') {
-    navigator.serviceWorker.register('sw.js').catch(() => {
+    const register = () => ready.finally(() => navigator.serviceWorker.register('sw.js')).catch(() => {
       // Without it the page still works; it is just not there offline.
     });
+    if (document.readyState === 'complete') register();
+    else window.addEventListener('load', register, {once: true});
   }
 })();

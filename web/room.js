@@ -68,10 +68,21 @@ if (typeof module === 'object' && module.exports) {
     };
 
     const section = document.getElementById('room-tools');
-    const ready = Promise.all([
-      createConoluxModule().then(roomBind),
-      window.conoluxReady.then((page) => page.separator),
-    ]);
+    const ready = window.conoluxReady.then((page) => page.separator);
+    // The tools are in the page's full module, fetched when a panel is first
+    // opened (or, at the latest, when one calculates).
+    let bound = null;
+    function tools() {
+      if (!bound) {
+        bound = window.conoluxPage.fullModule().then(roomBind);
+        bound.catch(() => { bound = null; });
+      }
+      return bound;
+    }
+    function failed(failure) {
+      section.prepend(Object.assign(document.createElement('p'),
+                                    {className: 'room-error', textContent: String(failure)}));
+    }
 
     // A box with its label; `example` is its first text, with the page's
     // separator in place of the decimal point.
@@ -116,6 +127,11 @@ if (typeof module === 'object' && module.exports) {
       form.setAttribute('aria-label', title);
       details.append(heading, intro, form);
       section.append(details);
+      // Opening a panel starts fetching the tools, so they are there by the
+      // time its boxes are filled in.
+      details.addEventListener('toggle', () => {
+        if (details.open) tools().catch(() => {});
+      });
       return form;
     }
 
@@ -288,20 +304,21 @@ if (typeof module === 'object' && module.exports) {
 
     function texts(boxes) { return boxes.map((box) => box.value); }
 
-    ready.then(([tools, separator]) => {
+    ready.then((separator) => {
       for (const box of section.querySelectorAll('input[type="text"]')) {
         box.value = box.dataset.example.replace('.', separator);
       }
       section.hidden = false;
       local.addEventListener('submit', (event) => {
         event.preventDefault();
-        show(localOut, tools.run(kRoom, texts([room.length, room.width, room.height, room.lux,
-          room.flux, room.workPlane, room.maintenance, room.utilisation]), separator));
+        const entries = texts([room.length, room.width, room.height, room.lux,
+          room.flux, room.workPlane, room.maintenance, room.utilisation]);
+        tools().then((t) => show(localOut, t.run(kRoom, entries, separator))).catch(failed);
       });
       aimForm.addEventListener('submit', (event) => {
         event.preventDefault();
-        show(aimOut, tools.run(kAim, texts([aim.flux, aim.angle, aim.distance, aim.tilt]),
-                               separator));
+        const entries = texts([aim.flux, aim.angle, aim.distance, aim.tilt]);
+        tools().then((t) => show(aimOut, t.run(kAim, entries, separator))).catch(failed);
       });
       gridForm.addEventListener('submit', (event) => {
         event.preventDefault();
@@ -309,14 +326,14 @@ if (typeof module === 'object' && module.exports) {
                               grid.workPlane, grid.maintenance]);
         const file = lampFile.files[0];
         if (file && !lampBytes) return;  // still being read, or refused (its message shows)
-        show(gridOut, file
-          ? tools.run(kGridOfLampFile, [...common, file.name, lampBytes], separator)
-          : tools.run(kGridOfCones, [...common, grid.flux.value, grid.angle.value], separator));
+        const [tool, entries] = file
+          ? [kGridOfLampFile, [...common, file.name, lampBytes]]
+          : [kGridOfCones, [...common, grid.flux.value, grid.angle.value]];
+        tools().then((t) => show(gridOut, t.run(tool, entries, separator))).catch(failed);
       });
     }).catch((failure) => {
       section.hidden = false;
-      section.prepend(Object.assign(document.createElement('p'),
-                                    {className: 'room-error', textContent: String(failure)}));
+      failed(failure);
     });
   })();
 }

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Keeps the page, its module, its picture and the documents of "Apuntes" so
-// that a reload without network still calculates. scripts/web.sh writes the
+// Keeps the page, both its modules, its picture and the documents of
+// "Apuntes" so that a reload without network still calculates, opens a lamp
+// file and runs the room tools. The page registers it once it has loaded,
+// so what it fetches besides (the full module, the documents) never holds
+// up a first visit. scripts/web.sh writes the
 // build's list of files and a version drawn from their contents in place of
 // the two markers below, so a new build replaces the old cache whole.
 'use strict';

@@ -6,6 +6,7 @@
 #include "calc/extended.h"
 
 #include <gtest/gtest.h>
+#include <mpfr.h>
 
 #include <cmath>
 #include <cstddef>
@@ -14,6 +15,8 @@
 #include <limits>
 #include <string>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "calc/power_of_ten.h"
 
@@ -322,6 +325,45 @@ TEST(Extended, PowersOfTenAreTheNearestValues) {
   EXPECT_EQ(Decompose(PowerOfTen(32)), (Bits{0x9dc5ada82b70b59e, 107, false}));
   EXPECT_EQ(Decompose(PowerOfTen(4096)), (Bits{0xc46052028a20979b, 13607, false}));
   EXPECT_EQ(PowerOfTen(4933), kInf);
+}
+
+// 10^n rounded to 64 bits by MPFR, the reference, as {significand,
+// unbiased exponent of its leading bit}.
+std::pair<std::uint64_t, int> MpfrPowerOfTen(int n) {
+  mpfr_t power, high;
+  mpfr_inits2(64, power, high, static_cast<mpfr_ptr>(nullptr));
+  mpfr_ui_pow_ui(power, 10, static_cast<unsigned long>(n), MPFR_RNDN);
+  const int exponent = static_cast<int>(mpfr_get_exp(power)) - 1;
+  mpfr_mul_2si(power, power, 63 - exponent, MPFR_RNDN);  // exact: now in [2^63, 2^64)
+  mpfr_div_2ui(high, power, 32, MPFR_RNDN);
+  mpfr_floor(high, high);
+  const std::uint64_t top = mpfr_get_ui(high, MPFR_RNDN) & 0xFFFFFFFFu;
+  mpfr_mul_2ui(high, high, 32, MPFR_RNDN);
+  mpfr_sub(power, power, high, MPFR_RNDN);
+  const std::uint64_t bottom = mpfr_get_ui(power, MPFR_RNDN) & 0xFFFFFFFFu;
+  mpfr_clears(power, high, static_cast<mpfr_ptr>(nullptr));
+  return {top << 32 | bottom, exponent};
+}
+
+TEST(Extended, PowersOfTenInIntegersAreMpfrs) {
+  // Every power the tables hold, and every one up to 10^400 (ties and
+  // carries into the next power of two would show among them), against
+  // MPFR; those of the tables against PowerOfTen too, which on the x87
+  // path holds the compiler's own rounding of the literals.
+  std::vector<int> powers;
+  for (int n = 0; n <= 400; ++n) powers.push_back(n);
+  for (int n = 512; n <= 4096; n *= 2) powers.push_back(n);
+  powers.push_back(4932);
+  for (const int n : powers) {
+    const auto [significand, exponent] = MpfrPowerOfTen(n);
+    const ExtendedBits bits = detail::NearestPowerOfTenBits(n);
+    EXPECT_EQ(bits.significand, significand) << "10^" << n;
+    EXPECT_EQ(bits.signAndExponent, 0x3FFF + exponent) << "10^" << n;
+    if (n < 32 || (n % 32 == 0 && n <= 4096 && (n & (n - 1)) == 0)) {
+      EXPECT_EQ(ToBits(PowerOfTen(n)).significand, significand) << "10^" << n;
+      EXPECT_EQ(ToBits(PowerOfTen(n)).signAndExponent, 0x3FFF + exponent) << "10^" << n;
+    }
+  }
 }
 
 }  // namespace

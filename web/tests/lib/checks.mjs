@@ -180,10 +180,10 @@ check('the generated entries of each separator equal conolux-calc --batch', asyn
       if (lines.at(-1) === '') lines.pop();
       const answers = JSON.parse(await page.evaluate(async (lines, separator) => {
         const calculator = await window.conoluxReady;
-        return JSON.stringify(lines.map((line) => {
+        return JSON.stringify(await Promise.all(lines.map((line) => {
           const fields = line.split('\t');
           return fields.length === 3 ? calculator.calculate(fields[0], fields[1], fields[2], separator) : null;
-        }));
+        })));
       }, lines, separator));
       let output = '';
       lines.forEach((line, i) => {
@@ -443,6 +443,48 @@ check('installable: the manifest, its icons, the browser\'s verdict', async (ctx
     return `"${data.short_name ?? data.name}", ${icons.length} icons${ctx.browserName === 'chromium' ? ', Chromium would install it' : ''}`;
   }));
 
+// The full module (MPFR, the lamp reader, the room tools) stays off a first
+// visit, and comes when a calculation needs it: an area of 4 - 2^-21 m²,
+// whose side only MPFR rounds (web/check_module.js), gives conolux-calc's
+// texts, fetched on the way.
+const kNeedsFull = ['50', '90', '1.12837923'];
+const kNeedsFullResults = ['2.257', '4.000', '2.00', '27.169', '21.339'];
+async function waitForResults(page, expected) {
+  await page.waitForFunction((want) => {
+    const texts = [...document.querySelectorAll('[data-role="result"]')]
+      .map((e) => (e.tagName === 'INPUT' ? e.value : e.textContent).trim());
+    return want.every((t) => texts.includes(t));
+  }, { timeout: 60_000 }, expected).catch(() => {});
+  return readResults(page);
+}
+
+check('the first visit leaves the full module; a calculation that needs it fetches it', async (ctx) =>
+  withPage(ctx, {}, async (page) => {
+    const requested = [];
+    page.on('request', (request) => requested.push(new URL(request.url()).pathname));
+    const full = () => requested.filter((p) => /conolux-full\./.test(p));
+    await openCalculator(page, ctx.url);
+    await calculate(page, 'button');
+    expectEqual('50, 38, 4', await waitForResults(page, kStoredResults), kStoredResults);
+    // The first visit is over once the page has loaded and the service
+    // worker (which keeps the full module for offline use) has started.
+    await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+    if (!requested.some((p) => p.endsWith('/conolux.wasm'))) throw new Error(`the first module was not fetched: ${requested.join(' ')}`);
+    if (full().length > 0) throw new Error(`the first visit fetched ${full().join(', ')}`);
+    const before = requested.length;
+    await typeEntries(page, kNeedsFull);
+    await calculate(page, 'button');
+    expectEqual(kNeedsFull.join(', '), await waitForResults(page, kNeedsFullResults), kNeedsFullResults);
+    expectEqual('fetched for it', full().sort(), ['/conolux-full.js', '/conolux-full.wasm']);
+    // The page's own answer, and its order: a calculation after it is the
+    // first module's again.
+    await typeEntries(page, ['800', '24', '2']);
+    await calculate(page, 'button');
+    expectEqual('800, 24, 2', await waitForResults(page, ['5826.543']), ['0.850', '0.568', '0.7535', '5826.543', '1456.636']);
+    return `${before} requests on the first visit, none for the full module; then ${full().join(' and ')} for ` +
+      `${kNeedsFull.join(', ')}: ${kNeedsFullResults.join(' / ')}`;
+  }));
+
 check('a reload with the network cut still calculates', async (ctx) =>
   withPage(ctx, {}, async (page) => {
     await openCalculator(page, ctx.url);
@@ -458,6 +500,10 @@ check('a reload with the network cut still calculates', async (ctx) =>
       await typeEntries(page, ['800', '24', '2']);
       await calculate(page, 'button');
       expectEqual('offline, 800, 24, 2', await readResults(page), ['0.850', '0.568', '0.7535', '5826.543', '1456.636']);
+      // And one that needs the full module, from the service worker's cache.
+      await typeEntries(page, kNeedsFull);
+      await calculate(page, 'button');
+      expectEqual(`offline, ${kNeedsFull.join(', ')}`, await waitForResults(page, kNeedsFullResults), kNeedsFullResults);
       const missing = await page.evaluate(async (documents) => {
         const failed = [];
         for (const href of documents) {
@@ -468,7 +514,7 @@ check('a reload with the network cut still calculates', async (ctx) =>
       }, documents);
       if (documents.length !== 9) throw new Error(`the page links ${documents.length} documents, not nine`);
       if (missing.length > 0) throw new Error(`offline, these documents fail: ${missing.join(', ')}`);
-      return 'reloaded from the service worker, 800 / 24 / 2 calculated, the nine documents served';
+      return `reloaded from the service worker, 800 / 24 / 2 and ${kNeedsFull.join(' / ')} (the full module) calculated, the nine documents served`;
     } finally {
       await ctx.relay.restore();
     }

@@ -22,7 +22,7 @@ export async function microsecondsPerCalculation(browser, url, count = 10_000, r
       for (let round = 0; round <= rounds; ++round) {
         const start = performance.now();
         let answer;
-        for (let i = 0; i < count; ++i) answer = calculator.calculate('50', '38', '4', '.');
+        for (let i = 0; i < count; ++i) answer = await calculator.calculate('50', '38', '4', '.');
         const took = performance.now() - start;
         if (answer.texts[4][1] !== '9.129') throw new Error(`calculate gave ${JSON.stringify(answer)}`);
         if (round > 0) times.push((took * 1000) / count);

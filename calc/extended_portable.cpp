@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "extended.h"
+#include "wide_integer.h"
 
 namespace conolux {
 
@@ -110,7 +111,7 @@ class ExtendedAccess {
     const int zeros = LeadingZeros(significand);
     const int biased = exponent - zeros + 127 + kBias;
     if (biased >= 1 && biased < kSpecialExponent) [[likely]] {
-      significand <<= zeros;
+      significand = detail::ShiftLeftWide(significand, zeros);
       auto kept = static_cast<std::uint64_t>(significand >> 64);
       const auto rest = static_cast<std::uint64_t>(significand);
       if (rest > kLeadingBit || (rest == kLeadingBit && (kept & 1) != 0)) {
@@ -163,7 +164,7 @@ class ExtendedAccess {
     const U128 larger = static_cast<U128>(x.significand) << 63;
     U128 smaller;
     if (distance <= 63) {
-      smaller = static_cast<U128>(y.significand) << (63 - distance);  // nothing falls off
+      smaller = detail::ShiftLeftWide(y.significand, 63 - distance);  // nothing falls off
     } else if (distance < 127) {
       const int shift = distance - 63;
       const bool lost = (y.significand & ((std::uint64_t{1} << shift) - 1)) != 0;
@@ -198,7 +199,7 @@ class ExtendedAccess {
     if (IsZero(a) || IsZero(b)) return Zero(negative);
     const Unpacked x = Unpack(a), y = Unpack(b);
     return Round(negative, x.exponent + y.exponent,
-                 static_cast<U128>(x.significand) * y.significand);
+                 detail::MultiplyWide(x.significand, y.significand));
   }
 
   static Extended Divide(const Extended& a, const Extended& b) {

@@ -56,6 +56,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "wide_integer.h"
+
 namespace conolux::detail {
 namespace {
 
@@ -70,11 +72,11 @@ constexpr U128 Make128(std::uint64_t high, std::uint64_t low) {
 inline U128 MulHigh(U128 a, U128 b) {
   const auto a1 = static_cast<std::uint64_t>(a >> 64), a0 = static_cast<std::uint64_t>(a);
   const auto b1 = static_cast<std::uint64_t>(b >> 64), b0 = static_cast<std::uint64_t>(b);
-  const U128 cross1 = static_cast<U128>(a0) * b1;
-  const U128 cross2 = static_cast<U128>(a1) * b0;
+  const U128 cross1 = MultiplyWide(a0, b1);
+  const U128 cross2 = MultiplyWide(a1, b0);
   const U128 middle = static_cast<U128>(static_cast<std::uint64_t>(cross1)) +
                       static_cast<std::uint64_t>(cross2);
-  return static_cast<U128>(a1) * b1 + (cross1 >> 64) + (cross2 >> 64) + (middle >> 64);
+  return MultiplyWide(a1, b1) + (cross1 >> 64) + (cross2 >> 64) + (middle >> 64);
 }
 
 inline int LeadingZeros(U128 v) {
@@ -200,7 +202,7 @@ inline Extended FromWord(std::uint64_t v) {
 }
 inline Scaled ToScaled(U128 v, int exponent) {
   const int shift = LeadingZeros(v);
-  v <<= shift;
+  v = ShiftLeftWide(v, shift);
   return {FromWord(static_cast<std::uint64_t>(v >> 64)),
           FromWord(static_cast<std::uint64_t>(v)) * Extended(0x1p-64), exponent - shift};
 }
@@ -256,7 +258,7 @@ TanCosApproximation ApproximateTanCos(double x) {
     std::uint64_t p[5];
     std::uint64_t carry = 0;
     for (int i = 3; i >= 0; --i) {
-      const U128 t = static_cast<U128>(m) * kTwoOverPi[i] + carry;
+      const U128 t = MultiplyWide(m, kTwoOverPi[i]) + carry;
       p[3 - i] = static_cast<std::uint64_t>(t);
       carry = static_cast<std::uint64_t>(t >> 64);
     }
@@ -287,7 +289,7 @@ TanCosApproximation ApproximateTanCos(double x) {
   int bExponent = 0;
   if (b != 0) {
     const int zeros = LeadingZeros(b);
-    const U128 bNormal = b << zeros;  // |b| = bNormal · 2^(bExponent - 128)
+    const U128 bNormal = ShiftLeftWide(b, zeros);  // |b| = bNormal · 2^(bExponent - 128)
     bExponent = 1 - zeros;
     const int zShift = -2 * bExponent;  // >= 12
     const U128 z = zShift < 128 ? MulHigh(bNormal, bNormal) >> zShift : 0;

@@ -17,6 +17,11 @@
 // module, built without it: calc/extended_fallback.h) answers
 //   {"needsFullModule":true}
 // and nothing else; the page runs it again in the full module.
+// A calculation that writes its results and nothing else (nearly all of
+// them) answers in short, the names and texts between tabs after a byte 1:
+//   "\x01diameter\t2.755\tarea\t5.960\tside\t2.4412\tintensity\t146.063\tilluminance\t9.129"
+// which the page's bridge reads in a fraction of the time of the JSON text
+// (calculator.js turns it into the same object).
 // "boxText" is what the page's error box shows: the window's box text, cut
 // as the window cuts a long one (calc/message_text.h), with the characters
 // the window's toolkit draws its own way written as a browser shows them
@@ -24,6 +29,7 @@
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -34,6 +40,7 @@
 #include "calc/file_limits.h"
 #include "calc/illumination.h"
 #include "calc/message_text.h"
+#include "calc/result_number.h"
 
 namespace {
 
@@ -93,6 +100,9 @@ std::string BrowserShownText(std::string_view text) {
   return shown;
 }
 
+// The first byte of a short answer (conolux_calculate).
+constexpr char kShortAnswer = '\x01';
+
 // What the page's error box shows for a failure's message.
 std::string BoxText(const std::string& message) {
   return BrowserShownText(conolux::ShownMessageText(conolux::ErrorBoxText(message)));
@@ -117,16 +127,34 @@ EMSCRIPTEN_KEEPALIVE const char* conolux_calculate(const char* flux, int fluxByt
                                                    int separator) {
   static std::string answer;
   std::string mathErrors;
-  answer.assign(R"({"texts":[)");
-  bool first = true;
+  // The results go straight into a buffer, each at most kMaxResultTextBytes
+  // long: appended piece by piece to the answer, a call into the C++
+  // library each, they took a fifth of a calculation's time.
+  // A field: a comma, ["illuminance","…"] with every byte of the text escaped.
+  constexpr std::size_t kMaxFieldBytes = 24 + 6 * conolux::detail::kMaxResultTextBytes;
+  char results[5 * kMaxFieldBytes];
+  char* at = results;
+  // The same as names and texts between tabs, for the short answer.
+  char plain[5 * (16 + conolux::detail::kMaxResultTextBytes)] = {kShortAnswer};
+  char* plainAt = plain + 1;
+  bool plainWillDo = true;
   const auto sink = [&](ResultField field, std::string_view text) {
-    if (!first) answer += ',';
-    first = false;
-    answer += '[';
-    AppendJsonString(answer, FieldName(field));
-    answer += ',';
-    AppendJsonString(answer, text);
-    answer += ']';
+    if (at + kMaxFieldBytes > results + sizeof results || text.size() > conolux::detail::kMaxResultTextBytes) {
+      throw std::length_error("a result text longer than the calculation writes");
+    }
+    if (at != results) *at++ = ',';
+    *at++ = '[';
+    at = conolux::web::WriteJsonString(at, FieldName(field));
+    *at++ = ',';
+    at = conolux::web::WriteJsonString(at, text);
+    *at++ = ']';
+    if (plainAt != plain + 1) *plainAt++ = '\t';
+    for (const char* name = FieldName(field); *name != 0; ++name) *plainAt++ = *name;
+    *plainAt++ = '\t';
+    for (const char c : text) {
+      plainWillDo = plainWillDo && static_cast<unsigned char>(c) >= 0x20;  // a separator of the page's choosing
+      *plainAt++ = c;
+    }
   };
   const auto reportMathError = [&](const std::string& report) {
     if (!mathErrors.empty()) mathErrors += ',';
@@ -151,6 +179,12 @@ EMSCRIPTEN_KEEPALIVE const char* conolux_calculate(const char* flux, int fluxByt
     answer.assign(R"({"needsFullModule":true})");
     return answer.c_str();
   }
+  if (plainWillDo && mathErrors.empty() && error == "null") {
+    answer.assign(plain, static_cast<std::size_t>(plainAt - plain));
+    return answer.c_str();
+  }
+  answer.assign(R"({"texts":[)");
+  answer.append(results, static_cast<std::size_t>(at - results));
   answer += R"(],"mathErrors":[)";
   answer += mathErrors;
   answer += R"(],"error":)";

@@ -76,8 +76,16 @@ function conoluxBind(module) {
       args.push(at, written);
       at += written;
     }
-    const answer = module._conolux_calculate(...args, separator.charCodeAt(0));
-    return JSON.parse(read(answer));
+    const answer = read(module._conolux_calculate(...args, separator.charCodeAt(0)));
+    // The short answer of a calculation with results and nothing else:
+    // byte 1, then names and texts between tabs (calculator.cpp).
+    if (answer.charCodeAt(0) === 1) {
+      const parts = answer.slice(1).split('\t');
+      const texts = [];
+      for (let i = 0; i + 1 < parts.length; i += 2) texts.push([parts[i], parts[i + 1]]);
+      return {texts, mathErrors: [], error: null};
+    }
+    return JSON.parse(answer);
   }
 
   // The text the page's error box shows for a failure's message: the same

@@ -14,4 +14,9 @@ namespace conolux::web {
 //   AppendJsonString(out, "a\"b\n") appends "a\"b\u000a" with its quotes
 void AppendJsonString(std::string& out, std::string_view text);
 
+// The same written at `out`, which has room for 6 · text.size() + 2 bytes;
+// returns the end of what it wrote. For short texts, where the calls of
+// appending piece by piece would cost more than the writing.
+char* WriteJsonString(char* out, std::string_view text);
+
 }  // namespace conolux::web

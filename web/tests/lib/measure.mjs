@@ -10,13 +10,16 @@ import { openCalculator } from './form.mjs';
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
-// µs per calculate() of the stored entries through the module, over
-// `count` calls, as `rounds` rounds after one round to warm up.
+// µs per calculation of the stored entries, over `count` calls, as
+// `rounds` rounds after one round to warm up: through the page
+// (`window.conoluxReady`'s calculate, the bridge and its Promise), and the
+// first module's raw export alone (its own instance, the entry bytes
+// written once, the answer left unread).
 export async function microsecondsPerCalculation(browser, url, count = 10_000, rounds = 5) {
   const page = await newPage(browser);
   try {
     await openCalculator(page, url);
-    const times = await page.evaluate(async (count, rounds) => {
+    const [times, raw] = await page.evaluate(async (count, rounds) => {
       const calculator = await window.conoluxReady;
       const times = [];
       for (let round = 0; round <= rounds; ++round) {
@@ -27,9 +30,22 @@ export async function microsecondsPerCalculation(browser, url, count = 10_000, r
         if (answer.texts[4][1] !== '9.129') throw new Error(`calculate gave ${JSON.stringify(answer)}`);
         if (round > 0) times.push((took * 1000) / count);
       }
-      return times;
+      const module = await createConoluxModule();
+      const at = module._malloc(8);
+      module.HEAPU8.set([0x35, 0x30, 0x33, 0x38, 0x34], at);  // "50", "38", "4"
+      const raw = [];
+      for (let round = 0; round <= rounds; ++round) {
+        const start = performance.now();
+        for (let i = 0; i < count; ++i) module._conolux_calculate(at, 2, at + 2, 2, at + 4, 1, 0x2e);
+        const took = performance.now() - start;
+        if (round > 0) raw.push((took * 1000) / count);
+      }
+      const answer = module.UTF8ToString(module._conolux_calculate(at, 2, at + 2, 2, at + 4, 1, 0x2e));
+      if (!answer.endsWith('illuminance\t9.129')) throw new Error(`the raw export gave ${JSON.stringify(answer)}`);
+      return [times, raw];
     }, count, rounds);
-    return { median: median(times), min: Math.min(...times), max: Math.max(...times) };
+    const summary = (t) => ({ median: median(t), min: Math.min(...t), max: Math.max(...t) });
+    return { ...summary(times), raw: summary(raw) };
   } finally {
     await page.close();
   }

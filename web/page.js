@@ -161,12 +161,13 @@
   }
 
   // The answer of the first module, or, for the rare calculation it cannot
-  // finish without MPFR (about one in 2^24), of the full one: the same texts
-  // conolux-calc gives, either way.
-  async function answerOf(api, flux, angle, distance, separator) {
+  // finish without MPFR (about one in 2^24), a Promise of the full one's:
+  // the same texts conolux-calc gives, either way. No async function for
+  // the common case: in Firefox one costs more than the calculation.
+  function answerOf(api, flux, angle, distance, separator) {
     const answer = api.calculate(flux, angle, distance, separator);
     if (!answer.needsFullModule) return answer;
-    return (await fullApi()).calculate(flux, angle, distance, separator);
+    return fullApi().then((full) => full.calculate(flux, angle, distance, separator));
   }
 
   async function calculateInPage(api, separator) {
@@ -193,10 +194,13 @@
     return {
       separator,
       localeSeparator: api.localeSeparator,
-      async calculate(flux, angle, distance, sep) {
-        const answer = await answerOf(api, flux, angle, distance, sep);
-        if (answer.error) answer.error = {kind: answer.error.kind, message: answer.error.message};
-        return answer;
+      calculate(flux, angle, distance, sep) {
+        const forCaller = (answer) => {
+          if (answer.error) answer.error = {kind: answer.error.kind, message: answer.error.message};
+          return answer;
+        };
+        const answer = answerOf(api, flux, angle, distance, sep);
+        return answer instanceof Promise ? answer.then(forCaller) : Promise.resolve(forCaller(answer));
       },
     };
   });

@@ -63,7 +63,7 @@ session_pids+=($!)
 # value; the button by its name and what it does; Enter announces the five
 # results; a wrong entry's box is read and closed. The focus starts in the
 # angle, as in the window: the first Tab goes to the flux.
-step "the page is loaded" "" "Fin de la carga de Conolux."
+step "the page is loaded" "" "Ángulo del haz, grados entrada 38 seleccionado."
 step "Tab: flux" "Tab" "Flujo luminoso, lumen entrada 50 seleccionado."
 step "Tab: distance" "Tab" "Distancia, metros entrada 4 seleccionado."
 step "Tab: diameter" "Tab" "Diámetro del área iluminada, metros entrada  12 caracteres guión seleccionado."
@@ -88,5 +88,27 @@ step "Tab: illuminance, whole" "Tab" "Iluminancia en el centro, lux entrada 273,
 step "back to the flux again" "shift+Tab shift+Tab shift+Tab" "Flujo luminoso, lumen entrada 1500 seleccionado."
 step "abc, Enter: the error box read" "$(type_keys abc) Return" "conolux 'abc' is not a valid floating point value."
 step "Enter closes it" "Return" "Flujo luminoso, lumen entrada"
+
+# The lamp-file panel: its button, the file chosen in the browser's own
+# dialog by its path, and the figures read out.
+cp lamp/examples/downlight.ldt "$work/downlight.ldt"
+step "Tab: the lamp file" "Tab Tab Tab Tab Tab Tab Tab Tab Tab" "Abrir fichero de lámpara"
+step "space: the file dialog" "space" "Archivos"
+step "its path, Enter: the figures read" "ctrl+l $(type_path "$work/downlight.ldt") Return" "Fichero downlight.ldt leído: luminaria Downlight LED 20 W 60°, flujo 1849,871"
+step "Tab: the fill button" "Tab" "Poner flujo y apertura en el formulario botón"
+
+# The room panels: each opened, its first box, Enter in it: the results.
+step "Tab: Local" "Tab" "Local"
+step "Enter opens it" "Return" "expandido"
+step "Tab: its first box" "Tab" "Largo (m) entrada 8"
+step "Enter: the room's results" "Return" "Luminarias 11 Lux medios 507,048"
+step "Tab: Foco inclinado" "Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab" "Foco inclinado contraído"
+step "Enter opens it" "Return" "expandido"
+step "Tab: its first box" "Tab" "Flujo (lm) entrada 450"
+step "Enter: the spot's results" "Return" "Lux en el eje 373,295"
+step "Tab: Cuadrícula" "Tab Tab Tab Tab Tab" "Cuadrícula contraído"
+step "Enter opens it" "Return" "expandido"
+step "Tab: its first box" "Tab" "Largo (m) entrada 8"
+step "Enter: the grid's results" "Return" "Lux mínimos 458,026"
 
 orca_session_summary

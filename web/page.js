@@ -43,9 +43,19 @@
     document.getElementById('message-caption').textContent = next.caption;
     document.getElementById('message-text').textContent = next.text;
     dialog.showModal();
-    dialog.querySelector('.ok').focus();
+    // The box itself takes the focus, not "OK": a screen reader then reads
+    // its caption and message as it opens. With "OK" focused, Orca (which
+    // loses the page behind a modal box first) says only the button. Enter
+    // still closes it, as "OK" does, and "OK" is drawn as the default.
+    dialog.focus();
   }
   dialog.addEventListener('close', showNext);
+  dialog.addEventListener('keydown', (event) => {
+    if (event.key === 'Enter' && event.target === dialog) {
+      event.preventDefault();
+      dialog.close('ok');
+    }
+  });
 
   function announce(text) {
     // Emptied first, so that the same results said twice are said again.

@@ -139,7 +139,7 @@ step() {  # step WHAT KEYS EXPECT [AVOID]
     xdotool keyup "$key"
     sleep 0.1
   done
-  wait_for_speech 90 "$expect"
+  wait_for_speech "${ORCA_STEP_SECONDS:-90}" "$expect"
   heard=$(heard_since_step)
   printf '%s\n  keys: %s\n  heard: %s\n' "$what" "$keys" "$heard" >>"$work/heard"
   if [[ $heard != *"$expect"* ]]; then
@@ -154,6 +154,8 @@ step() {  # step WHAT KEYS EXPECT [AVOID]
   fi
 }
 type_keys() { sed 's/./& /g' <<<"$1"; }
+# The same for a path or file name: xdotool's names for its punctuation.
+type_path() { type_keys "$1" | sed 's|/|slash|g; s|\.|period|g; s|-|minus|g; s|_|underscore|g'; }
 
 orca_session_summary() {
   echo "$passed passed, $failed failed"

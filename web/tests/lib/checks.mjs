@@ -377,7 +377,7 @@ check('accessibility: names, language, live region, modal error and About boxes'
     if (!(await dialog.handle.evaluate((e) => e.contains(document.activeElement)))) {
       throw new Error('the error box opens without the focus');
     }
-    const focusedName = await dialog.handle.evaluate((e) => document.activeElement.textContent.trim());
+    const focusedName = await dialog.handle.evaluate((e) => (document.activeElement === e ? 'the box itself' : document.activeElement.textContent.trim()));
     for (let i = 1; i <= 4; ++i) {
       await page.keyboard.press('Tab');
       const behind = await dialog.handle.evaluate((e) => {

@@ -107,7 +107,7 @@ export async function waitForDialog(page, timeout = 5000) {
   for (;;) {
     const dialog = await openDialog(page);
     const written = dialog !== null && (await dialog.handle.evaluate((e) =>
-      (document.getElementById(e.getAttribute('aria-describedby') ?? '')?.textContent ?? e.textContent) !== ''));
+      (e.querySelector('#message-text')?.textContent ?? e.textContent) !== ''));
     if (written || Date.now() > end) return dialog;
     await new Promise((resolve) => setTimeout(resolve, 50));
   }

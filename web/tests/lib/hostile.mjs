@@ -38,7 +38,7 @@ export function expectedBoxText(entry) {
 // The text of the box's message, and whether any element was made from it.
 async function boxMessage(dialog) {
   return dialog.handle.evaluate((e) => {
-    const text = document.getElementById(e.getAttribute('aria-describedby'));
+    const text = e.querySelector('#message-text');
     return { text: text ? text.textContent : e.textContent, markup: e.querySelector('b') !== null };
   });
 }

@@ -90,11 +90,12 @@ step "abc, Enter: the error box read" "$(type_keys abc) Return" "conolux 'abc' i
 step "Enter closes it" "Return" "Flujo luminoso, lumen entrada"
 
 # The lamp-file panel: its button, the file chosen in the browser's own
-# dialog by its path, and the figures read out.
-cp lamp/examples/downlight.ldt "$work/downlight.ldt"
+# dialog by its name (the dialog opens in the home folder: a short name
+# leaves its completion less to get wrong than a path), the figures read out.
+cp lamp/examples/downlight.ldt "$HOME/downlight.ldt"
 step "Tab: the lamp file" "Tab Tab Tab Tab Tab Tab Tab Tab Tab" "Abrir fichero de lámpara"
 step "space: the file dialog" "space" "Archivos"
-step "its path, Enter: the figures read" "ctrl+l $(type_path "$work/downlight.ldt") Return" "Fichero downlight.ldt leído: luminaria Downlight LED 20 W 60°, flujo 1849,871"
+step "its name, Enter: the figures read" "ctrl+l $(type_path downlight.ldt) Return" "Fichero downlight.ldt leído: luminaria Downlight LED 20 W 60°, flujo 1849,871"
 step "Tab: the fill button" "Tab" "Poner flujo y apertura en el formulario botón"
 
 # The room panels: each opened, its first box, Enter in it: the results.

@@ -386,6 +386,11 @@ check('accessibility: names, language, live region, modal error and About boxes'
       });
       if (behind !== null) throw new Error(`after ${i} Tab presses the focus is behind the error box, on ${behind}`);
     }
+    // Back to "OK" as a keyboard user gets there (Firefox's Tab may have
+    // left for its own controls, where a key never reaches the page).
+    for (let i = 0; i < 6 && !(await dialog.handle.evaluate((e) => document.activeElement === e.querySelector('.ok'))); ++i) {
+      await page.keyboard.press('Tab');
+    }
     await dismissDialog(page, dialog, 'Enter');
     const after = await page.evaluate(() => {
       const e = document.activeElement;

@@ -372,31 +372,36 @@ check('accessibility: names, language, live region, modal error and About boxes'
     if (dialog === null) throw new Error('no error box for "abc"');
     const modal = await dialog.handle.evaluate((e) => e.matches(':modal') || e.getAttribute('aria-modal') === 'true');
     if (!modal) throw new Error('the error box is not modal (neither showModal() nor aria-modal="true")');
-    // Tab may leave the page for the browser's own controls, but never for
-    // the page behind the box.
     if (!(await dialog.handle.evaluate((e) => e.contains(document.activeElement)))) {
       throw new Error('the error box opens without the focus');
     }
     const focusedName = await dialog.handle.evaluate((e) => (document.activeElement === e ? 'the box itself' : document.activeElement.textContent.trim()));
-    for (let i = 1; i <= 4; ++i) {
-      await page.keyboard.press('Tab');
-      const behind = await dialog.handle.evaluate((e) => {
-        const focused = document.activeElement;
-        return focused && focused !== document.body && !e.contains(focused) ? focused.outerHTML.slice(0, 80) : null;
-      });
-      if (behind !== null) throw new Error(`after ${i} Tab presses the focus is behind the error box, on ${behind}`);
-    }
-    // Back to "OK" as a keyboard user gets there (Firefox's Tab may have
-    // left for its own controls, where a key never reaches the page).
-    for (let i = 0; i < 6 && !(await dialog.handle.evaluate((e) => document.activeElement === e.querySelector('.ok'))); ++i) {
-      await page.keyboard.press('Tab');
-    }
+    // Tab reaches "OK" from wherever the box put the focus, and Enter there
+    // closes it.
+    const onOk = () => dialog.handle.evaluate((e) => document.activeElement === e.querySelector('.ok'));
+    if (!(await onOk())) await page.keyboard.press('Tab');
+    if (!(await onOk())) throw new Error('Tab does not reach the error box\'s "OK"');
     await dismissDialog(page, dialog, 'Enter');
     const after = await page.evaluate(() => {
       const e = document.activeElement;
       return e === document.body || e === null ? 'nothing' : e.getAttribute('aria-label') || e.labels?.[0]?.textContent || e.textContent;
     });
     if (after === 'nothing') throw new Error('after "OK" the focus is on nothing');
+    // Up again: Tab may leave the page for the browser's own controls, but
+    // never for the page behind the box. A click closes it (in Firefox the
+    // keys stay with its own controls once there).
+    await calculate(page, 'distance');
+    const again = await waitForDialog(page);
+    if (again === null) throw new Error('no error box for "abc" the second time');
+    for (let i = 1; i <= 4; ++i) {
+      await page.keyboard.press('Tab');
+      const behind = await again.handle.evaluate((e) => {
+        const focused = document.activeElement;
+        return focused && focused !== document.body && !e.contains(focused) ? focused.outerHTML.slice(0, 80) : null;
+      });
+      if (behind !== null) throw new Error(`after ${i} Tab presses the focus is behind the error box, on ${behind}`);
+    }
+    await dismissDialog(page, again, 'click');
     // "Acerca de...": the author's notice in a modal box of its own, which
     // Escape closes, giving the focus back to the menu item.
     const aboutItem = await page.$('aria/Acerca de...[role="button"]');

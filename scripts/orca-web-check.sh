@@ -95,7 +95,7 @@ step "Enter closes it" "Return" "Flujo luminoso, lumen entrada"
 cp lamp/examples/downlight.ldt "$HOME/downlight.ldt"
 step "Tab: the lamp file" "Tab Tab Tab Tab Tab Tab Tab Tab Tab" "Abrir fichero de lámpara"
 step "space: the file dialog" "space" "Archivos"
-step "its name, Enter: the figures read" "ctrl+l $(type_path downlight.ldt) Return" "Fichero downlight.ldt leído: luminaria Downlight LED 20 W 60°, flujo 1849,871"
+step "its name, Enter: the figures read" "ctrl+l $(type_path downlight.ldt) Return" "Fichero downlight.ldt leído: Luminaria Downlight LED 20 W 60°, Flujo (lm) 1849,871"
 step "Tab: the fill button" "Tab" "Poner flujo y apertura en el formulario botón"
 
 # The room panels: each opened, its first box, Enter in it: the results.

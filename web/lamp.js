@@ -16,6 +16,19 @@
   const angleBox = document.getElementById('Edit1');
   const distanceBox = document.getElementById('Edit3');
   const announcer = document.getElementById('announcer');
+  // conolux-calc --lamp's names for the figures, as the panel labels them.
+  const kNames = {
+    'luminaria': 'Luminaria',
+    'flujo': 'Flujo (lm)',
+    'pico': 'Intensidad máxima (cd)',
+    'apertura': 'Apertura del haz, al 50 % (°)',
+    'campo': 'Ángulo de campo, al 10 % (°)',
+    'apertura C90-C270': 'Apertura del haz en C90-C270 (°)',
+    'campo C90-C270': 'Ángulo de campo en C90-C270 (°)',
+    'lux centro': 'Lux en el centro',
+    'diametro': 'Diámetro del haz (m)',
+  };
+  const label = (name) => kNames[name] || name;
 
   function element(tag, attributes = {}, text = '') {
     const node = document.createElement(tag);
@@ -130,7 +143,7 @@
     }
     status.textContent = '';
     for (const [name, text] of answer.figures) {
-      figures.append(element('dt', {}, name), element('dd', {}, text));
+      figures.append(element('dt', {}, label(name)), element('dd', {}, text));
     }
     const centre = answer.figures.find(([name]) => name === 'lux centro');
     if (centre && answer.coneLux !== null) {
@@ -152,7 +165,7 @@
     try {
       current = await read(source);
       await show();
-      if (!answer.error) announce(`Fichero ${current.name} leído: ${answer.figures.map(([n, t]) => `${n} ${t}`).join(', ')}`);
+      if (!answer.error) announce(`Fichero ${current.name} leído: ${answer.figures.map(([n, t]) => `${label(n)} ${t}`).join(', ')}`);
     } catch (failure) {
       current = null;
       clear();

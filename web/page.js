@@ -24,7 +24,16 @@
 
   // One box at a time: a modal message with its caption and "OK"; the next
   // waits for the one before to close, as the window's boxes do.
+  //
+  // The box is opened as a plain dialog (show), over a backdrop of the
+  // page's own that takes every click, and keeps Tab, Enter and Escape to
+  // itself; aria-modal tells a screen reader that the page behind waits. A
+  // true modal dialog (showModal) makes the whole page behind it inert, and
+  // Chromium then lays the page out again, a pasted 10-megabyte entry
+  // included: some 6 seconds more before the box shows.
   const dialog = document.getElementById('message');
+  const backdrop = document.getElementById('message-backdrop');
+  const ok = dialog.querySelector('.ok');
   const queue = [];
   let returnFocus = null;
   function showMessage(role, caption, text) {
@@ -34,6 +43,7 @@
   function showNext() {
     const next = queue.shift();
     if (!next) {
+      backdrop.hidden = true;
       if (returnFocus && document.contains(returnFocus)) returnFocus.focus();
       returnFocus = null;
       return;
@@ -42,7 +52,8 @@
     dialog.setAttribute('role', next.role);
     document.getElementById('message-caption').textContent = next.caption;
     document.getElementById('message-text').textContent = next.text;
-    dialog.showModal();
+    backdrop.hidden = false;
+    dialog.show();
     // The box itself takes the focus, not "OK": a screen reader then reads
     // its caption and message as it opens. With "OK" focused, Orca (which
     // loses the page behind a modal box first) says only the button. Enter
@@ -54,7 +65,18 @@
     if (event.key === 'Enter' && event.target === dialog) {
       event.preventDefault();
       dialog.close('ok');
+    } else if (event.key === 'Escape') {
+      event.preventDefault();
+      dialog.close('cancel');
+    } else if (event.key === 'Tab') {
+      // "OK" is the box's one control: Tab and Shift+Tab stay on it.
+      event.preventDefault();
+      ok.focus();
     }
+  });
+  // Whatever takes the focus behind the box while it is up gives it back.
+  document.addEventListener('focusin', (event) => {
+    if (dialog.open && !dialog.contains(event.target)) dialog.focus();
   });
 
   function announce(text) {

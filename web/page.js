@@ -55,9 +55,9 @@
     backdrop.hidden = false;
     dialog.show();
     // The box itself takes the focus, not "OK": a screen reader then reads
-    // its caption and message as it opens. With "OK" focused, Orca (which
-    // loses the page behind a modal box first) says only the button. Enter
-    // still closes it, as "OK" does, and "OK" is drawn as the default.
+    // its caption and message as it opens; with "OK" focused, Orca in
+    // Firefox says only the button. Enter still closes it, as "OK" does,
+    // and "OK" is drawn as the default.
     dialog.focus();
   }
   dialog.addEventListener('close', showNext);

@@ -8,6 +8,7 @@
 #include <mpfr.h>
 
 #include "double_atan.h"
+#include "mpfr_exponent_range.h"
 
 namespace conolux::correctly_rounded {
 namespace {
@@ -15,24 +16,9 @@ namespace {
 using Unary = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t);
 using Binary = int (*)(mpfr_ptr, mpfr_srcptr, mpfr_srcptr, mpfr_rnd_t);
 
-// Sets double's exponent range for the life of the object and gives the
-// caller's back: the smallest subnormal 2^-1074 is 0.1 × 2^-1073, the
-// largest double lies just below 2^1024.
-class DoubleExponentRange {
- public:
-  DoubleExponentRange() : emin_(mpfr_get_emin()), emax_(mpfr_get_emax()) {
-    mpfr_set_emin(-1073);
-    mpfr_set_emax(1024);
-  }
-  ~DoubleExponentRange() {
-    mpfr_set_emin(emin_);
-    mpfr_set_emax(emax_);
-  }
-  DoubleExponentRange(const DoubleExponentRange&) = delete;
-  DoubleExponentRange& operator=(const DoubleExponentRange&) = delete;
-
- private:
-  mpfr_exp_t emin_, emax_;
+// Double's exponent range for one rounding.
+struct DoubleExponentRange : MpfrExponentRange {
+  DoubleExponentRange() : MpfrExponentRange(kDoubleMinExponent, kDoubleMaxExponent) {}
 };
 
 double Rounded(Unary operation, double x) {

@@ -9,6 +9,7 @@
 
 #include "extended.h"
 #include "extended_fallback.h"
+#include "mpfr_exponent_range.h"
 
 namespace conolux {
 namespace {
@@ -26,23 +27,9 @@ constexpr int kMpfrFromBiased = 16382;
 constexpr mpfr_exp_t kMinExponent = -16444;
 constexpr mpfr_exp_t kMaxExponent = 16384;
 
-// MPFR's exponent range is a per-thread setting; each use sets the extended
-// one and gives the caller's back, so other MPFR users see no change.
-class ExtendedExponentRange {
- public:
-  ExtendedExponentRange() : emin_(mpfr_get_emin()), emax_(mpfr_get_emax()) {
-    mpfr_set_emin(kMinExponent);
-    mpfr_set_emax(kMaxExponent);
-  }
-  ~ExtendedExponentRange() {
-    mpfr_set_emin(emin_);
-    mpfr_set_emax(emax_);
-  }
-  ExtendedExponentRange(const ExtendedExponentRange&) = delete;
-  ExtendedExponentRange& operator=(const ExtendedExponentRange&) = delete;
-
- private:
-  mpfr_exp_t emin_, emax_;
+// Extended's exponent range for one rounding (mpfr_exponent_range.h).
+struct ExtendedExponentRange : MpfrExponentRange {
+  ExtendedExponentRange() : MpfrExponentRange(kMinExponent, kMaxExponent) {}
 };
 
 // v as a 64-bit MPFR number whose significand is *limb: nothing allocates.

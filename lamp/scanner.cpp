@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "calc/mpfr_exponent_range.h"
 #include "lamp/lamp_file.h"
 
 namespace conolux::lamp::detail {
@@ -23,15 +24,10 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // rare number the quick way below cannot do exactly.
 double ByMpfr(const std::string& text) {
   MPFR_DECL_INIT(value, 53);
-  const mpfr_exp_t emin = mpfr_get_emin(), emax = mpfr_get_emax();
-  mpfr_set_emin(-1073);
-  mpfr_set_emax(1024);
+  const MpfrExponentRange range(kDoubleMinExponent, kDoubleMaxExponent);
   const int ternary = mpfr_strtofr(value, text.c_str(), nullptr, 10, MPFR_RNDN);
   mpfr_subnormalize(value, ternary, MPFR_RNDN);
-  const double result = mpfr_get_d(value, MPFR_RNDN);
-  mpfr_set_emin(emin);
-  mpfr_set_emax(emax);
-  return result;
+  return mpfr_get_d(value, MPFR_RNDN);
 }
 
 }  // namespace

@@ -99,7 +99,9 @@ web=(emscripten m4 gcc make cmake dpkg-dev python3)
 # headless Chromium and Firefox ESR, node and npm for puppeteer-core, which
 # drives them; Google Benchmark for the desktop's figure beside the page's.
 # Not in the test list: the browsers alone are some 200 MB. The screen
-# reader's packages too, for scripts/orca-web-check.sh.
+# reader's packages too, for scripts/orca-web-check.sh, and the test list's
+# own, since conolux-calc and the line generator are built as the tests
+# build them (the reference checks' programs are part of that build).
 web_check=(chromium firefox-esr nodejs npm libbenchmark-dev)
 
 # The window for Windows and its installer, checked under wine: the MinGW
@@ -136,7 +138,7 @@ case ${1:-run} in
   cross-arm64-window) packages=("${cross_arm64[@]}" "${cross_arm64_window[@]}") ;;
   cross-windows) packages=("${cross_windows[@]}") ;;
   web) packages=("${web[@]}") ;;
-  web-check) packages=("${build_and_run[@]}" "${web[@]}" "${web_check[@]}" "${screen_reader[@]}") ;;
+  web-check) packages=("${build_and_run[@]}" "${testing[@]}" "${web[@]}" "${web_check[@]}" "${screen_reader[@]}") ;;
   windows-installer) packages=("${windows_installer[@]}") ;;
   reference) packages=("${reference[@]}") ;;
   *)

@@ -5,14 +5,20 @@
 // digit itself.
 // Each entry text comes as its UTF-8 bytes and their count, so that any
 // text, a zero byte included, reaches the calculation as the box held it.
-//   conolux_calculate("50", 2, "38", 2, "4", 1, '.') ->
+//   conolux_calculate("50", 2, "38", 2, "4", 1, '.', 1) ->
 //     {"texts":[["diameter","2.755"],["area","5.960"],["side","2.4412"],
 //               ["intensity","146.063"],["illuminance","9.129"]],
 //      "mathErrors":[],"error":null}
-//   conolux_calculate("50", 2, "0", 1, "4", 1, '.') ->
+//   conolux_calculate("50", 2, "0", 1, "4", 1, '.', 1) ->
 //     {"texts":[["diameter","0.000"],["area","0.000"]],"mathErrors":[],
 //      "error":{"kind":"EZeroDivide","message":"Floating point division by zero",
 //               "boxText":"Floating point division by zero."}}
+// With a last argument of 0 the failure leaves its message out and gives
+// only the box's text: all the page's own error box needs, and for an
+// entry of ten megabytes quoted in its message the difference between
+// 20 MB through JSON and a kilobyte.
+//   conolux_calculate("50", 2, "0", 1, "4", 1, '.', 0) -> ...
+//      "error":{"kind":"EZeroDivide","boxText":"Floating point division by zero."}}
 // A calculation the module cannot finish without MPFR (the page's first
 // module, built without it: calc/extended_fallback.h) answers
 //   {"needsFullModule":true}
@@ -119,12 +125,13 @@ EMSCRIPTEN_KEEPALIVE int conolux_usable_separator(int separator) {
          conolux::IsUsableDecimalSeparator(static_cast<char>(separator));
 }
 
-// Runs one calculation and returns its JSON answer (above). The text lives
-// until the next call.
+// Runs one calculation and returns its JSON answer (above), a failure's
+// message in it when `wholeMessage` is not 0. The text lives until the
+// next call.
 EMSCRIPTEN_KEEPALIVE const char* conolux_calculate(const char* flux, int fluxBytes,
                                                    const char* angle, int angleBytes,
                                                    const char* distance, int distanceBytes,
-                                                   int separator) {
+                                                   int separator, int wholeMessage) {
   static std::string answer;
   std::string mathErrors;
   // The results go straight into a buffer, each at most kMaxResultTextBytes
@@ -169,8 +176,10 @@ EMSCRIPTEN_KEEPALIVE const char* conolux_calculate(const char* flux, int fluxByt
   } catch (const conolux::Exception& failure) {
     error.assign(R"({"kind":)");
     AppendJsonString(error, KindOf(failure));
-    error += R"(,"message":)";
-    AppendJsonString(error, failure.Message());
+    if (wholeMessage != 0) {
+      error += R"(,"message":)";
+      AppendJsonString(error, failure.Message());
+    }
     error += R"(,"boxText":)";
     AppendJsonString(error, BoxText(failure.Message()));
     error += '}';

@@ -10,6 +10,8 @@
 //   conoluxBind(module).calculate('abc', '38', '4', '.').error ->
 //     {kind: 'EConvertError', message: "'abc' is not a valid floating point value",
 //      boxText: "'abc' is not a valid floating point value."}
+//   conoluxBind(module).calculate('abc', '38', '4', '.', {wholeMessage: false}).error ->
+//     {kind: 'EConvertError', boxText: "'abc' is not a valid floating point value."}
 //   conoluxBind(module).boxText('Cannot open file x') -> 'Cannot open file x.'
 //   conoluxBind(module).fileMessage('too large', 'foco.ies', 104857600, 16777216) ->
 //     'Cannot open file foco.ies: it has 104857600 bytes, more than 16777216'
@@ -62,7 +64,10 @@ function conoluxBind(module) {
     return text;
   }
 
-  function calculate(flux, angle, distance, separator) {
+  // {wholeMessage: false} leaves a failure's message out, for a caller that
+  // shows only the box's text: an entry pasted by mistake is quoted whole in
+  // its message, and ten megabytes of it take most of a second through JSON.
+  function calculate(flux, angle, distance, separator, {wholeMessage = true} = {}) {
     if (typeof separator !== 'string' || separator.length !== 1 || separator.charCodeAt(0) > 0x7f) {
       throw new TypeError('the decimal separator must be one ASCII character');
     }
@@ -76,7 +81,7 @@ function conoluxBind(module) {
       args.push(at, written);
       at += written;
     }
-    const answer = read(module._conolux_calculate(...args, separator.charCodeAt(0)));
+    const answer = read(module._conolux_calculate(...args, separator.charCodeAt(0), wholeMessage ? 1 : 0));
     // The short answer of a calculation with results and nothing else:
     // byte 1, then names and texts between tabs (calculator.cpp).
     if (answer.charCodeAt(0) === 1) {

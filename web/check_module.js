@@ -107,10 +107,17 @@ async function main(folder) {
   const note = (n) => `\n\n(The text has ${n} characters; its middle is left out.)`;
   const valueEnd = "' is not a valid floating point value.";
   const megabyte = '9'.repeat(1 << 20);
-  expect('the box text of a pasted megabyte', bridge.calculate(megabyte, '38', '4', '.').error.boxText,
-    `'${'9'.repeat(399)}\u2026${'9'.repeat(400 - valueEnd.length)}${valueEnd}${note((1 << 20) + 1 + valueEnd.length)}`);
+  const megabyteBox = `'${'9'.repeat(399)}\u2026${'9'.repeat(400 - valueEnd.length)}${valueEnd}` +
+    note((1 << 20) + 1 + valueEnd.length);
+  expect('the box text of a pasted megabyte', bridge.calculate(megabyte, '38', '4', '.').error.boxText, megabyteBox);
   expect('the message of a pasted megabyte, whole', bridge.calculate(megabyte, '38', '4', '.').error.message.length,
     (1 << 20) + valueEnd.length);
+  // The page's own box asks for its text alone, in either module.
+  for (const [name, module] of [['first', light], ['full', full]]) {
+    expect(`the box text alone, ${name} module`,
+      module.calculate(megabyte, '38', '4', '.', {wholeMessage: false}).error,
+      {kind: 'EConvertError', boxText: megabyteBox});
+  }
   expect('control characters as the window shows them',
     bridge.calculate('a\u0000b\r\nc\rd\u2028e\u2029f\tg\fh\u001bi\u007fj\u0085k<b>l</b>\u200bm', '38', '4', '.').error.boxText,
     `'a\u25afb\nc\nd\ne\nf\tgh\u25afi\u25afj\u25afk<b>l</b>\u200bm${valueEnd}`);

@@ -196,15 +196,17 @@
   // finish without MPFR (about one in 2^24), a Promise of the full one's:
   // the same texts conolux-calc gives, either way. No async function for
   // the common case: in Firefox one costs more than the calculation.
-  function answerOf(api, flux, angle, distance, separator) {
-    const answer = api.calculate(flux, angle, distance, separator);
+  function answerOf(api, flux, angle, distance, separator, options) {
+    const answer = api.calculate(flux, angle, distance, separator, options);
     if (!answer.needsFullModule) return answer;
-    return fullApi().then((full) => full.calculate(flux, angle, distance, separator));
+    return fullApi().then((full) => full.calculate(flux, angle, distance, separator, options));
   }
 
   async function calculateInPage(api, separator) {
+    // The box shows its own text only; the message whole is left in the
+    // module (a pasted entry is quoted whole in it).
     const answer = await answerOf(api, entryText(entries.flux), entryText(entries.angle),
-                                  entryText(entries.distance), separator);
+                                  entryText(entries.distance), separator, {wholeMessage: false});
     for (const [field, text] of answer.texts) show(results[field], text);
     for (const report of answer.mathErrors) showMessage('alertdialog', mathErrorCaption, report);
     if (answer.error) {

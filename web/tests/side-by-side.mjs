@@ -50,7 +50,7 @@ for (const name of browsers.split(',')) {
           return fastest;
         };
         return {
-          raw: await best(() => module._conolux_calculate(at, 2, at + 2, 2, at + 4, 1, 0x2e), false),
+          raw: await best(() => module._conolux_calculate(at, 2, at + 2, 2, at + 4, 1, 0x2e, 1), false),
           bridge: await best(() => bridge.calculate('50', '38', '4', '.'), false),
           page: await best(() => calculator.calculate('50', '38', '4', '.'), true),
         };

@@ -56,19 +56,37 @@ export const hostileChecks = [
           page.setDefaultTimeout(kHangGuardMs);
           await openCalculator(page, ctx.url);
           const box = await control(page, kEntryNames.flux);
+          // The user's steps: into the box, the paste (the text in the
+          // box, then an input event, as a paste puts it there), Enter.
+          await box.focus();
           const pasteStart = Date.now();
-          // As a paste puts it there: the text in the box, then an input event.
           await box.evaluate((e, piece, length) => {
             e.value = piece.repeat(Math.ceil(length / piece.length)).slice(0, length);
             e.dispatchEvent(new InputEvent('input', { bubbles: true, inputType: 'insertFromPaste' }));
           }, piece, length);
           const pasted = Date.now() - pasteStart;
+          // The page's own clock besides: from the Enter key's arrival to
+          // the first frame after the box opens, what the user waits.
+          await page.evaluate(() => {
+            const clock = { enter: null, painted: null };
+            window.conoluxHostileClock = clock;
+            document.addEventListener('keydown', (event) => {
+              if (event.key === 'Enter' && clock.enter === null) clock.enter = performance.now();
+            }, { capture: true });
+            const message = document.getElementById('message');
+            new MutationObserver((changes, observer) => {
+              if (!message.open) return;
+              observer.disconnect();
+              requestAnimationFrame(() => setTimeout(() => { clock.painted = performance.now(); }));
+            }).observe(message, { attributes: true, attributeFilter: ['open'] });
+          });
           const start = Date.now();
-          await box.focus();
           await page.keyboard.press('Enter');
           const dialog = await waitForDialog(page, kHangGuardMs);
           const shown = Date.now() - start;
           if (dialog === null) throw new Error(`${what}: no error box after ${seconds(kHangGuardMs)}`);
+          await page.waitForFunction(() => window.conoluxHostileClock.painted !== null, { timeout: kHangGuardMs });
+          const painted = await page.evaluate(() => window.conoluxHostileClock.painted - window.conoluxHostileClock.enter);
           const { text, markup } = await boxMessage(dialog);
           const entry = piece.repeat(Math.ceil(length / piece.length)).slice(0, length);
           const expected = expectedBoxText(entry);
@@ -80,7 +98,8 @@ export const hostileChecks = [
           await dismissDialog(page, dialog);
           const kept = await box.evaluate((e) => e.value.length);
           if (kept !== length) throw new Error(`${what}: the box holds ${kept} characters after "OK", not ${length}`);
-          return `${what}: pasted in ${seconds(pasted)}, box after ${seconds(shown)}, ${text.length} characters`;
+          return `${what}: pasted in ${seconds(pasted)}, box after ${seconds(shown)} ` +
+            `(painted ${seconds(painted)} after the key, by the page's clock), ${text.length} characters`;
         });
         rows.push(row);
       }

@@ -36,11 +36,11 @@ export async function microsecondsPerCalculation(browser, url, count = 10_000, r
       const raw = [];
       for (let round = 0; round <= rounds; ++round) {
         const start = performance.now();
-        for (let i = 0; i < count; ++i) module._conolux_calculate(at, 2, at + 2, 2, at + 4, 1, 0x2e);
+        for (let i = 0; i < count; ++i) module._conolux_calculate(at, 2, at + 2, 2, at + 4, 1, 0x2e, 1);
         const took = performance.now() - start;
         if (round > 0) raw.push((took * 1000) / count);
       }
-      const answer = module.UTF8ToString(module._conolux_calculate(at, 2, at + 2, 2, at + 4, 1, 0x2e));
+      const answer = module.UTF8ToString(module._conolux_calculate(at, 2, at + 2, 2, at + 4, 1, 0x2e, 1));
       if (!answer.endsWith('illuminance\t9.129')) throw new Error(`the raw export gave ${JSON.stringify(answer)}`);
       return [times, raw];
     }, count, rounds);

@@ -92,12 +92,21 @@
   // its sign included.
   const kSmallestFontPx = 8;
   const narrow = window.matchMedia('(max-width: 799px)');
+  // Each entry box's inner width as the browser last laid it out, kept
+  // from its own layouts: a pasted text measured against box.clientWidth
+  // would be laid out once for the question and again at the size chosen,
+  // two seconds of Chromium's for ten megabytes.
+  const widths = new WeakMap();
+  const watcher = new ResizeObserver((changes) => {
+    for (const change of changes) widths.set(change.target, change.target.clientWidth);
+  });
+  for (const box of Object.values(entries)) watcher.observe(box);
   function fit(box, widen) {
     box.style.fontSize = '';
     box.style.minWidth = '';
     // More characters than the box has pixels fit at no size: the floor at
     // once, without laying a pasted megabyte out at every size on the way.
-    if (!widen && box.value.length > box.clientWidth) {
+    if (!widen && box.value.length > (widths.get(box) ?? box.clientWidth)) {
       box.style.fontSize = `${kSmallestFontPx}px`;
       return;
     }

@@ -59,12 +59,16 @@ export const hostileChecks = [
           // The user's steps: into the box, the paste (the text in the
           // box, then an input event, as a paste puts it there), Enter.
           await box.focus();
-          const pasteStart = Date.now();
-          await box.evaluate((e, piece, length) => {
-            e.value = piece.repeat(Math.ceil(length / piece.length)).slice(0, length);
+          // Timed up to the first frame after it: the browser lays the
+          // pasted line out then, the longest part of a paste.
+          const pasted = await box.evaluate(async (e, piece, length) => {
+            const text = piece.repeat(Math.ceil(length / piece.length)).slice(0, length);
+            const start = performance.now();
+            e.value = text;
             e.dispatchEvent(new InputEvent('input', { bubbles: true, inputType: 'insertFromPaste' }));
+            await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
+            return performance.now() - start;
           }, piece, length);
-          const pasted = Date.now() - pasteStart;
           // The page's own clock besides: from the Enter key's arrival to
           // the first frame after the box opens, what the user waits.
           await page.evaluate(() => {
@@ -98,7 +102,7 @@ export const hostileChecks = [
           await dismissDialog(page, dialog);
           const kept = await box.evaluate((e) => e.value.length);
           if (kept !== length) throw new Error(`${what}: the box holds ${kept} characters after "OK", not ${length}`);
-          return `${what}: pasted in ${seconds(pasted)}, box after ${seconds(shown)} ` +
+          return `${what}: pasted and painted in ${seconds(pasted)}, box after ${seconds(shown)} ` +
             `(painted ${seconds(painted)} after the key, by the page's clock), ${text.length} characters`;
         });
         rows.push(row);

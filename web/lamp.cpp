@@ -123,21 +123,4 @@ EMSCRIPTEN_KEEPALIVE const char* conolux_lamp(const char* name, int nameBytes, c
   return answer.c_str();
 }
 
-// The largest file the panel reads, for its refusal before reading.
-EMSCRIPTEN_KEEPALIVE double conolux_lamp_largest_bytes() {
-  return static_cast<double>(conolux::kLargestLampFileBytes);
-}
-
-// conolux-calc's words for a file refused unread: `kind` 0 too large,
-// 1 a folder, 2 unreadable.
-EMSCRIPTEN_KEEPALIVE const char* conolux_lamp_refusal(const char* name, int nameBytes, int kind,
-                                                      double size) {
-  const std::string_view fileName(name, static_cast<std::size_t>(nameBytes));
-  answer = kind == 0   ? conolux::FileTooLargeMessage(fileName, static_cast<std::uint64_t>(size),
-                                                      conolux::kLargestLampFileBytes)
-           : kind == 1 ? conolux::NotAFileMessage(fileName)
-                       : conolux::UnreadableFileMessage(fileName);
-  return answer.c_str();
-}
-
 }  // extern "C"

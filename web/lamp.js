@@ -84,38 +84,11 @@
       for (const p of pointers) m._free(p);
     }
   }
-  function refusal(m, fileName, kind, size) {
-    const name = encoder.encode(fileName);
-    const at = bytesIn(m, name);
-    try {
-      return textAt(m, m._conolux_lamp_refusal(at, name.length, kind, size || 0));
-    } finally {
-      m._free(at);
-    }
-  }
-
-  // The file's bytes, refused unread when larger than conolux-calc takes,
-  // a folder, or unreadable: the same words as conolux-calc's.
-  async function read(source) {
-    // A dropped item is read before anything is awaited: the browser takes
-    // it back once the drop's handlers have run.
-    let file = source;
-    let notAFile = null;
-    if (typeof DataTransferItem !== 'undefined' && source instanceof DataTransferItem) {
-      const entry = source.webkitGetAsEntry ? source.webkitGetAsEntry() : null;
-      file = source.getAsFile();
-      if ((entry && entry.isDirectory) || file === null) notAFile = entry ? entry.name : (file ? file.name : '');
-    }
-    const m = await fullModule();
-    const limit = m._conolux_lamp_largest_bytes();
-    if (notAFile !== null) throw new Error(refusal(m, notAFile, 1));
-    if (file.size > limit) throw new Error(refusal(m, file.name, 0, file.size));
-    try {
-      return {name: file.name, bytes: new Uint8Array(await file.arrayBuffer())};
-    } catch (failure) {
-      throw new Error(refusal(m, file.name, 2));
-    }
-  }
+  // The file's bytes through the page's one reader (files.js): refused
+  // unread when larger than conolux-calc takes, a folder, or unreadable,
+  // in conolux-calc's words. A dropped item is looked at there before
+  // anything is awaited, as the browser requires.
+  const read = (source) => window.conoluxPage.readFile(source, window.conoluxPage.largestLampFileBytes);
 
   function announce(text) {
     announcer.textContent = '';

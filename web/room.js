@@ -268,11 +268,12 @@ if (typeof module === 'object' && module.exports) {
       clearFile.hidden = !file;
       grid.flux.disabled = grid.angle.disabled = Boolean(file);
       if (!file) return;
-      const read = window.conoluxPage && window.conoluxPage.readFile
-        ? window.conoluxPage.readFile(file, window.conoluxPage.largestLampFileBytes)
-        : file.arrayBuffer().then((buffer) => new Uint8Array(buffer));
-      read.then((bytes) => { lampBytes = bytes; })
-        .catch((failure) => { gridOut.error.textContent = failure.message; });
+      gridOut.error.textContent = '';
+      // The page's one reader: refused unread when larger than the lamp
+      // reader takes, in conolux-calc's words (files.js).
+      window.conoluxPage.readFile(file, window.conoluxPage.largestLampFileBytes)
+        .then(({bytes}) => { lampBytes = bytes; })
+        .catch((failure) => { gridOut.error.textContent = `${failure.message}.`; });
     });
     clearFile.addEventListener('click', () => {
       lampFile.value = '';

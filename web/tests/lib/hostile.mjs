@@ -139,7 +139,7 @@ export const hostileChecks = [
       const readPicked = () => page.evaluate(async (limit) => {
         const start = performance.now();
         const file = document.getElementById('hostile-picker').files[0];
-        const outcome = await window.conoluxPage.readFile(file, limit).then((bytes) => `read ${bytes.length} bytes`, (e) => e.message);
+        const outcome = await window.conoluxPage.readFile(file, limit).then(({ bytes }) => `read ${bytes.length} bytes`, (e) => e.message);
         return { outcome, ms: performance.now() - start };
       }, limit);
       await picker.uploadFile(large);

@@ -24,7 +24,15 @@ export async function openPanel(page, name) {
 // waiting for them.
 const shown = (selector) => async (page) => { await page.waitForSelector(`${selector}:not([hidden])`, { visible: true }); };
 
+// The room tools, each panel opened by its heading, as a user unfolds it.
+async function openRoomTools(page) {
+  await shown('#room-tools')(page);
+  for (const summary of await page.$$('#room-tools details:not([open]) > summary')) await summary.click();
+  await page.waitForSelector('#room-tools details:not([open])', { hidden: true });
+}
+
 export const kPanels = [
   { name: 'Fichero de lámpara', open: shown('section.lamp-panel'), fileInputs: ['Abrir fichero de lámpara'] },
-  { name: 'Local, Foco inclinado, Cuadrícula', open: shown('#room-tools') },
+  { name: 'Local, Foco inclinado, Cuadrícula', open: openRoomTools,
+    fileInputs: ['O un archivo fotométrico (IES o EULUMDAT)'] },
 ];

@@ -111,7 +111,7 @@ export const hostileChecks = [
     },
   },
   {
-    name: 'hostile files: 100 MB refused by its size, a file gone before it is read',
+    name: 'hostile files: 100 MB picked or dropped refused by its size, a file gone before it is read',
     run: async (ctx) => withPage(ctx, {}, async (page) => {
       page.setDefaultTimeout(kHangGuardMs);
       const folder = path.join(ctx.work, 'hostile');
@@ -185,6 +185,33 @@ export const hostileChecks = [
         }
       }
       if (!kPanels.some((p) => p.fileInputs)) accounts.push('no panel with a file picker yet');
+
+      // The same file dropped on each panel that takes drops. Only
+      // Chromium's protocol carries files in a drag; Firefox's has no way.
+      if (ctx.browserName === 'chromium') {
+        const client = await page.createCDPSession();
+        for (const panel of kPanels.filter((p) => p.dropOn)) {
+          await page.reload({ waitUntil: 'load' });
+          await page.evaluate(() => window.conoluxReady.then(() => true));
+          await panel.open(page);
+          const target = await page.$(panel.dropOn);
+          await target.scrollIntoView();
+          const { x, y, width, height } = await target.boundingBox();
+          const data = { items: [], files: [large], dragOperationsMask: 1 };
+          const start = Date.now();
+          for (const type of ['dragEnter', 'dragOver', 'drop']) {
+            await client.send('Input.dispatchDragEvent', { type, x: x + width / 2, y: y + height / 2, data });
+          }
+          const said = await page.waitForFunction((m) => document.body.innerText.includes(m),
+            { timeout: kHangGuardMs }, tooLarge).then(() => true, () => false);
+          if (!said) {
+            const text = await target.evaluate((e) => e.innerText.replace(/\s+/g, ' ').slice(0, 200));
+            throw new Error(`${panel.name}, dropped: nothing says "${tooLarge}"; the panel says "${text}"`);
+          }
+          accounts.push(`${panel.name}, dropped: 100 MB refused in ${seconds(Date.now() - start)}`);
+        }
+        await client.detach();
+      }
       return accounts.join('; ');
     }),
   },

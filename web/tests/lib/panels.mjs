@@ -4,8 +4,10 @@
 // reader checks go through every panel listed here. A new panel is one line:
 //   { name: 'Local', open: (page) => openPanel(page, 'Local') },
 // `open` leaves the panel shown and ready; `fileInputs` (optional) names the
-// file pickers it holds, by their accessible names, for the hostile-file check.
-//   { name: 'Abrir fichero de lámpara', open: ..., fileInputs: ['Fichero de lámpara'] }
+// file pickers it holds, by their accessible names, and `dropOn` (optional)
+// the element a file is dropped on, for the hostile-file check.
+//   { name: 'Abrir fichero de lámpara', open: ..., fileInputs: ['Fichero de lámpara'],
+//     dropOn: 'section.lamp-panel' }
 
 // Opens a panel by the button or link that names it, and waits until the
 // element it controls (aria-controls) or the named region is shown.
@@ -32,7 +34,8 @@ async function openRoomTools(page) {
 }
 
 export const kPanels = [
-  { name: 'Fichero de lámpara', open: shown('section.lamp-panel'), fileInputs: ['Abrir fichero de lámpara'] },
+  { name: 'Fichero de lámpara', open: shown('section.lamp-panel'), fileInputs: ['Abrir fichero de lámpara'],
+    dropOn: 'section.lamp-panel' },
   { name: 'Local, Foco inclinado, Cuadrícula', open: openRoomTools,
     fileInputs: ['O un archivo fotométrico (IES o EULUMDAT)'] },
 ];

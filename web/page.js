@@ -59,6 +59,9 @@
     // Firefox says only the button. Enter still closes it, as "OK" does,
     // and "OK" is drawn as the default.
     dialog.focus();
+    // show() itself focuses "OK" first, which scrolls a box taller than the
+    // window to its end: it opens at its caption and the message's start.
+    dialog.scrollTop = 0;
   }
   dialog.addEventListener('close', showNext);
   dialog.addEventListener('keydown', (event) => {

@@ -99,6 +99,9 @@ export const hostileChecks = [
               `expected ${JSON.stringify(expected.slice(0, 120))}… (${expected.length})`);
           }
           if (markup) throw new Error(`${what}: "<b>" became an element`);
+          // A box taller than the window opens at its caption, not its end.
+          const scrolled = await dialog.handle.evaluate((e) => e.scrollTop);
+          if (scrolled !== 0) throw new Error(`${what}: the box opens scrolled down by ${scrolled} px`);
           await dismissDialog(page, dialog);
           const kept = await box.evaluate((e) => e.value.length);
           if (kept !== length) throw new Error(`${what}: the box holds ${kept} characters after "OK", not ${length}`);

@@ -153,12 +153,16 @@
     if (picker.files.length) open(picker.files[0]);
     picker.value = '';
   });
+  // Only a drag that holds files is taken: dragged text gets the browser's
+  // no-drop pointer, not a drop that does nothing.
   panel.addEventListener('dragover', (event) => {
+    if (!event.dataTransfer.types.includes('Files')) return;
     event.preventDefault();
     panel.classList.add('lamp-dragging');
   });
   panel.addEventListener('dragleave', () => panel.classList.remove('lamp-dragging'));
   panel.addEventListener('drop', (event) => {
+    if (!event.dataTransfer.types.includes('Files')) return;
     event.preventDefault();
     panel.classList.remove('lamp-dragging');
     const items = event.dataTransfer.items;

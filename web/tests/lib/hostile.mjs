@@ -200,10 +200,24 @@ export const hostileChecks = [
           const target = await page.$(panel.dropOn);
           await target.scrollIntoView();
           const { x, y, width, height } = await target.boundingBox();
+          const at = { x: x + width / 2, y: y + height / 2 };
+          // Dragged text is not taken: the drag is refused as it moves over
+          // the panel (which the browser reports by its drop effect).
+          await page.evaluate(() => {
+            window.conoluxDragTaken = null;
+            document.addEventListener('dragover', (event) => { window.conoluxDragTaken = event.defaultPrevented; }, { once: true });
+          });
+          const text = { items: [{ mimeType: 'text/plain', data: 'foco.ies' }], dragOperationsMask: 1 };
+          for (const type of ['dragEnter', 'dragOver']) {
+            await client.send('Input.dispatchDragEvent', { type, ...at, data: text });
+          }
+          await page.waitForFunction(() => window.conoluxDragTaken !== null, { timeout: kHangGuardMs });
+          await client.send('Input.cancelDragging');
+          if (await page.evaluate(() => window.conoluxDragTaken)) throw new Error(`${panel.name}: dragged text is taken as a drop`);
           const data = { items: [], files: [large], dragOperationsMask: 1 };
           const start = Date.now();
           for (const type of ['dragEnter', 'dragOver', 'drop']) {
-            await client.send('Input.dispatchDragEvent', { type, x: x + width / 2, y: y + height / 2, data });
+            await client.send('Input.dispatchDragEvent', { type, ...at, data });
           }
           const said = await page.waitForFunction((m) => document.body.innerText.includes(m),
             { timeout: kHangGuardMs }, tooLarge).then(() => true, () => false);

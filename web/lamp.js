@@ -84,12 +84,6 @@
       for (const p of pointers) m._free(p);
     }
   }
-  // The file's bytes through the page's one reader (files.js): refused
-  // unread when larger than conolux-calc takes, a folder, or unreadable,
-  // in conolux-calc's words. A dropped item is looked at there before
-  // anything is awaited, as the browser requires.
-  const read = (source) => window.conoluxPage.readFile(source, window.conoluxPage.largestLampFileBytes);
-
   function announce(text) {
     announcer.textContent = '';
     requestAnimationFrame(() => { announcer.textContent = text; });
@@ -136,7 +130,11 @@
 
   async function open(source) {
     try {
-      current = await read(source);
+      // The page's one reader (files.js): refused unread when larger than
+      // conolux-calc takes, a folder, or unreadable, in conolux-calc's
+      // words; a dropped item is looked at there before anything is
+      // awaited, as the browser requires.
+      current = await window.conoluxPage.readLampFile(source);
       await show();
       if (!answer.error) announce(`Fichero ${current.name} leído: ${answer.figures.map(([n, t]) => `${label(n)} ${t}`).join(', ')}`);
     } catch (failure) {

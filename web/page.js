@@ -275,13 +275,18 @@
   // the control characters as the window shows them), and a file read only
   // when its reader takes it (files.js).
   const bridge = ready.then(() => api);
+  const readFile = conoluxFileReader(bridge);
+  const largestLampFileBytes = bridge.then((a) => a.largestLampFileBytes);
   window.conoluxPage = {
     showError(message) {
       return bridge.then((a) => showMessage('alertdialog', errorCaption, a.boxText(message)))
         .catch((failure) => showMessage('alertdialog', errorCaption, String(failure)));
     },
-    readFile: conoluxFileReader(bridge),
-    largestLampFileBytes: bridge.then((a) => a.largestLampFileBytes),
+    readFile,
+    largestLampFileBytes,
+    // A lamp file (the lamp panel's, the grid's), taken up to the lamp
+    // reader's own limit.
+    readLampFile: (source) => readFile(source, largestLampFileBytes),
     fullModule,
   };
 

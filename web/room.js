@@ -271,7 +271,7 @@ if (typeof module === 'object' && module.exports) {
       gridOut.error.textContent = '';
       // The page's one reader: refused unread when larger than the lamp
       // reader takes, in conolux-calc's words (files.js).
-      window.conoluxPage.readFile(file, window.conoluxPage.largestLampFileBytes)
+      window.conoluxPage.readLampFile(file)
         .then(({bytes}) => { lampBytes = bytes; })
         .catch((failure) => { gridOut.error.textContent = `${failure.message}.`; });
     });
